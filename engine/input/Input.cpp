@@ -1,0 +1,64 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Input::GetKeyDown(Key key) const {
+  return std::find(downThisFrame.begin(), downThisFrame.end(), key) != downThisFrame.end();
+}
+
+bool Input::GetKey(Key key) const { return std::find(held.begin(), held.end(), key) != held.end(); }
+
+void Input::InjectKeyDown(Key key) { pending.push_back({Kind::KeyDown, key, {}}); }
+void Input::InjectKeyUp(Key key) { pending.push_back({Kind::KeyUp, key, {}}); }
+void Input::InjectPointerDown(glm::vec2 pixel) {
+  pending.push_back({Kind::PointerDown, Key::Unknown, pixel});
+}
+void Input::InjectPointerMove(glm::vec2 pixel) {
+  pending.push_back({Kind::PointerMove, Key::Unknown, pixel});
+}
+void Input::InjectPointerUp(glm::vec2 pixel) { pending.push_back({Kind::PointerUp, Key::Unknown, pixel}); }
+
+void Input::InjectTap(glm::vec2 pixel) {
+  InjectPointerDown(pixel);
+  // The release belongs to the next frame, so a button sees press then release like a real tap.
+  deferred.push_back({Kind::PointerUp, Key::Unknown, pixel});
+}
+
+void Input::InjectKeyPress(Key key) {
+  InjectKeyDown(key);
+  deferred.push_back({Kind::KeyUp, key, {}});
+}
+
+void Input::BeginFrame() {
+  downThisFrame.clear();
+  pointerDownThisFrame = false;
+  pointerUpThisFrame = false;
+  for (const Pending& p : pending) {
+    switch (p.kind) {
+      case Kind::KeyDown:
+        if (!GetKey(p.key)) {
+          downThisFrame.push_back(p.key);
+          held.push_back(p.key);
+        }
+        break;
+      case Kind::KeyUp: std::erase(held, p.key); break;
+      case Kind::PointerDown:
+        pointerDownThisFrame = true;
+        pointerHeld = true;
+        pointerPosition = p.pixel;
+        break;
+      case Kind::PointerMove: pointerPosition = p.pixel; break;
+      case Kind::PointerUp:
+        pointerUpThisFrame = true;
+        pointerHeld = false;
+        pointerPosition = p.pixel;
+        break;
+    }
+  }
+  pending.swap(deferred);
+  deferred.clear();
+}
+
+}  // namespace engine

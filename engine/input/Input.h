@@ -1,0 +1,56 @@
+#pragma once
+// Keys, pointer and touch for the frame. The platform (or a test, or a bot) injects events between
+// frames; they become "this frame's" events when the next frame begins.
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace engine {
+
+enum class Key { Unknown, A, D, Left, Right, Escape, Space, Return, Backspace, F11 };
+
+class Input {
+ public:
+  /// True if the key went down during this frame.
+  bool GetKeyDown(Key key) const;
+  /// True while the key is held.
+  bool GetKey(Key key) const;
+  /// True if the primary pointer (left mouse button or a touch) went down this frame.
+  bool GetPointerDown() const { return pointerDownThisFrame; }
+  bool GetPointerUp() const { return pointerUpThisFrame; }
+  bool GetPointerHeld() const { return pointerHeld; }
+  /// Pointer position in pixels, origin at the window's top-left corner.
+  glm::vec2 GetPointerPosition() const { return pointerPosition; }
+
+  // Injection: called by the platform layer, tests and bots between frames.
+  void InjectKeyDown(Key key);
+  void InjectKeyUp(Key key);
+  void InjectPointerDown(glm::vec2 pixel);
+  void InjectPointerMove(glm::vec2 pixel);
+  void InjectPointerUp(glm::vec2 pixel);
+  /// A press and release at the same spot, the press seen this frame and the release the next.
+  void InjectTap(glm::vec2 pixel);
+  /// A key pressed this frame and released the next.
+  void InjectKeyPress(Key key);
+
+  /// Moves the injected events into this frame's state. The engine calls it once per frame.
+  void BeginFrame();
+
+ private:
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+  struct Pending {
+    Kind kind;
+    Key key;
+    glm::vec2 pixel;
+  };
+  std::vector<Pending> pending;
+  std::vector<Pending> deferred;
+  std::vector<Key> downThisFrame;
+  std::vector<Key> held;
+  bool pointerDownThisFrame = false;
+  bool pointerUpThisFrame = false;
+  bool pointerHeld = false;
+  glm::vec2 pointerPosition{0, 0};
+};
+
+}  // namespace engine
