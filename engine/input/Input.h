@@ -19,7 +19,7 @@ class Input {
   bool GetPointerDown() const { return pointerDownThisFrame; }
   bool GetPointerUp() const { return pointerUpThisFrame; }
   bool GetPointerHeld() const { return pointerHeld; }
-  /// Pointer position in pixels, origin at the window's top-left corner.
+  /// Pointer position in pixels, origin at the bottom-left corner, y up (the platform converts).
   glm::vec2 GetPointerPosition() const { return pointerPosition; }
 
   // Injection: called by the platform layer, tests and bots between frames.
