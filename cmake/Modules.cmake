@@ -27,7 +27,7 @@ function(rr_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} rr_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} rr_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "RIMRIVALS_RESOURCES=${PROJECT_SOURCE_DIR}/content/resources;ALSOFT_DRIVERS=null"
