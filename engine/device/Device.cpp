@@ -1,0 +1,106 @@
+#include "engine/device/Device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Device::Device() : Device(DeviceDef{}) {}
+
+Device::Device(DeviceDef def) : def(std::move(def)) {}
+
+void Device::Vibrate() { Log::Info("Vibrate"); }
+
+bool Device::IsOpenableUrl(const std::string& url) {
+  size_t schemeLength = 0;
+  if (StartsWithNoCase(url, "https://")) {
+    schemeLength = 8;
+  } else if (StartsWithNoCase(url, "http://")) {
+    schemeLength = 7;
+  } else {
+    return false;
+  }
+  // A host must follow the scheme; "http:///path" or "http://" alone open nothing useful.
+  if (url.size() == schemeLength || url[schemeLength] == '/') return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool Device::OpenUrl(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    // Escaped so a refused address with control characters cannot forge log lines.
+    std::string shown;
+    for (unsigned char c : url) {
+      shown += (c < 0x20 || c == 0x7f) ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
+    }
+    Log::Warn(
+        "OpenUrl: refused \"{}\": only http:// and https:// addresses without spaces or control "
+        "characters are opened",
+        shown);
+    return false;
+  }
+  // An argument vector, never a shell: the address cannot become a command or an option.
+  std::string program = def.urlLauncher;
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    Log::Error("OpenUrl: cannot start {}: {}", program, std::strerror(rc));
+    return false;
+  }
+  // The launcher may take a while (it can even be the browser itself); reaping it on a detached thread
+  // keeps the game running and leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  Log::Info("OpenUrl: {}", url);
+  return true;
+}
+
+LocalDateTime Device::LocalTime() const {
+  std::time_t now = std::chrono::system_clock::to_time_t(def.clock());
+  std::tm local{};
+  localtime_r(&now, &local);
+  LocalDateTime result;
+  result.year = local.tm_year + 1900;
+  result.month = local.tm_mon + 1;
+  result.day = local.tm_mday;
+  result.hour = local.tm_hour;
+  result.minute = local.tm_min;
+  result.second = local.tm_sec;
+  result.dayOfWeek = local.tm_wday;
+  result.dayOfYear = local.tm_yday;
+  return result;
+}
+
+}  // namespace engine

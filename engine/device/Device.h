@@ -1,0 +1,47 @@
+#pragma once
+// What the game asks of the device: vibrate, open a web address, quit, and the local time.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "engine/device/LocalDateTime.h"
+
+namespace engine {
+
+struct DeviceDef {
+  /// The program that opens a web address, found on PATH; it is given the address as its only argument.
+  std::string urlLauncher = "xdg-open";
+  /// The clock LocalTime reads; tests fix it.
+  std::function<std::chrono::system_clock::time_point()> clock = [] {
+    return std::chrono::system_clock::now();
+  };
+};
+
+class Device {
+ public:
+  Device();
+  explicit Device(DeviceDef def);
+
+  /// A short buzz. The desktop has no motor, so it writes "Vibrate" to the log.
+  void Vibrate();
+  /// Opens an http:// or https:// address in the browser without waiting for it. False, with a log
+  /// line, if the address is refused or the launcher cannot be started.
+  bool OpenUrl(const std::string& url);
+  /// Asks the frame loop to end after this frame. Safe from a signal handler.
+  void RequestQuit() { quitRequested.store(true); }
+  /// True once RequestQuit was called.
+  bool QuitRequested() const { return quitRequested.load(); }
+  /// The current date and time in the local time zone.
+  LocalDateTime LocalTime() const;
+
+  /// True if `url` is an http:// or https:// address with a host and no spaces or control characters.
+  static bool IsOpenableUrl(const std::string& url);
+
+ private:
+  DeviceDef def;
+  std::atomic<bool> quitRequested = false;
+};
+
+}  // namespace engine

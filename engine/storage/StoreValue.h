@@ -1,0 +1,44 @@
+#pragma once
+// One stored value as the stores keep it, with the rules for reading it as a given type.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class StoreValue {
+ public:
+  enum class Kind {
+    Integer,  // 64 bits, as an outside SQLite client may write it
+    Text,
+    Other  // a real number or blob written by an outside client; kept only as display text
+  };
+
+  static StoreValue Integer(int64_t value);
+  static StoreValue Text(std::string value);
+  static StoreValue Other(std::string display);
+
+  Kind GetKind() const { return kind; }
+  /// Meaningful for Kind::Integer only.
+  int64_t GetInteger() const { return integer; }
+  /// The text of Kind::Text, the display text of Kind::Other.
+  const std::string& GetText() const { return text; }
+
+  /// The value as a 32-bit integer; nothing, with a log line naming `key`, if it is not one.
+  std::optional<int32_t> ReadInt(std::string_view key) const;
+  /// The value as a text; nothing, with a log line naming `key`, if it is not one.
+  std::optional<std::string> ReadString(std::string_view key) const;
+  /// The value written out as text (integers in decimal).
+  std::string ToText() const;
+
+ private:
+  StoreValue(Kind kind, int64_t integer, std::string text);
+
+  Kind kind;
+  int64_t integer;
+  std::string text;
+};
+
+}  // namespace engine
