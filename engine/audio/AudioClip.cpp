@@ -22,7 +22,11 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::vector<int16_t> sam
                MAX_SAMPLE_RATE);
     return nullptr;
   }
-  if (samples.empty() || samples.size() % static_cast<size_t>(channels) != 0) {
+  if (samples.empty()) {
+    Log::Error("AudioClip '{}': no samples", name);
+    return nullptr;
+  }
+  if (samples.size() % static_cast<size_t>(channels) != 0) {
     Log::Error("AudioClip '{}': {} samples do not make whole {}-channel frames", name, samples.size(),
                channels);
     return nullptr;

@@ -250,6 +250,8 @@ void AudioDevice::Update(float dt) {
   }
 }
 
+void AudioDevice::Render() { Update(Engine::Get().GetTime().GetDeltaTime()); }
+
 void AudioDevice::SetPaused(bool paused) {
   if (paused == impl->paused) return;
   impl->paused = paused;

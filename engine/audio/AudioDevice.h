@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 class AudioClip;
@@ -28,10 +30,11 @@ struct VoiceHandle {
 };
 
 /// Owns the OpenAL device and context. Must outlive every AudioSource made on it. Main thread only.
-class AudioDevice {
+/// Added to the engine as a system it follows the frame and the application pause by itself.
+class AudioDevice : public EngineSystem {
  public:
   explicit AudioDevice(const AudioDeviceDef& def = {});
-  ~AudioDevice();
+  ~AudioDevice() override;
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -55,6 +58,11 @@ class AudioDevice {
   /// The one listener that spatial sources are heard from (world units; forward and up need not be
   /// normalised). By default at the origin, looking along −z with +y up.
   void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
+
+  /// EngineSystem: Update with the frame's game time step.
+  void Render() override;
+  /// EngineSystem: the application pause silences audio.
+  void OnApplicationPause(bool paused) override { SetPaused(paused); }
 
   /// Voices sounding right now.
   int GetActiveVoiceCount() const;

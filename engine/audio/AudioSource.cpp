@@ -2,13 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+
+AudioDevice& RegisteredDevice() {
+  AudioDevice* device = Engine::Exists() ? Engine::Get().GetService<AudioDevice>() : nullptr;
+  if (!device) throw std::logic_error("AudioSource: no AudioDevice is registered with the engine");
+  return *device;
+}
+
+}  // namespace
+
+AudioSource::AudioSource() : AudioSource(RegisteredDevice()) {}
+
 AudioSource::AudioSource(AudioDevice& device) : device(device) {}
+
+AudioSource::AudioSource(const AudioSource& other)
+    : ComponentT<AudioSource>(other),
+      device(other.device),
+      clip(other.clip),
+      volume(other.volume),
+      pitch(other.pitch),
+      loop(other.loop),
+      spatial(other.spatial),
+      position(other.position),
+      playOnEnable(other.playOnEnable) {}
 
 AudioSource::~AudioSource() { device.StopVoice(voice); }
 
@@ -50,19 +75,15 @@ void AudioSource::SetPosition(const glm::vec3& value) {
   device.SetVoiceSpatial(voice, spatial, position);
 }
 
-void AudioSource::SetEnabled(bool value) {
-  if (value == enabled) return;
-  enabled = value;
-  if (!enabled) {
-    Stop();
-  } else if (playOnEnable) {
-    Play();
-  }
+void AudioSource::OnEnable() {
+  if (playOnEnable) Play();
 }
+
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Play() {
   // A switched-off source is the game's mute, so a play on it is expected and stays quiet.
-  if (!enabled) return;
+  if (!IsEnabled()) return;
   if (!clip) {
     Log::Warn("AudioSource: Play with no clip");
     return;

@@ -5,19 +5,25 @@
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 
 class AudioClip;
 
-/// Plays one clip at a time on a voice borrowed from its AudioDevice (which must outlive it). Its
-/// settings persist across plays; the voice returns to the pool when playback stops or ends.
-class AudioSource {
+/// A component that plays one clip at a time on a voice borrowed from an AudioDevice (which must
+/// outlive it). Its settings persist across plays; the voice returns to the pool when playback stops
+/// or ends. The component's enabled flag is the on/off switch: off stops playback and makes Play do
+/// nothing; switching on plays at once when play-on-enable is set.
+class AudioSource : public ComponentT<AudioSource> {
  public:
+  /// On the AudioDevice registered with the engine (`Engine::Get().SetService<AudioDevice>`); throws
+  /// std::logic_error when none is, as a start-up that forgot it cannot make sound.
+  AudioSource();
   explicit AudioSource(AudioDevice& device);
-  ~AudioSource();
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
+  /// A copy has the same clip and settings, and is not playing.
+  AudioSource(const AudioSource& other);
+  ~AudioSource() override;
 
   /// Stops playback and sets the clip to play next (null: none).
   void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -41,10 +47,6 @@ class AudioSource {
   void SetPosition(const glm::vec3& position);
   const glm::vec3& GetPosition() const { return position; }
 
-  /// The on/off switch. Off stops playback and makes Play do nothing; on plays at once when
-  /// play-on-enable is set.
-  void SetEnabled(bool enabled);
-  bool IsEnabled() const { return enabled; }
   void SetPlayOnEnable(bool playOnEnable) { this->playOnEnable = playOnEnable; }
   bool GetPlayOnEnable() const { return playOnEnable; }
 
@@ -62,6 +64,9 @@ class AudioSource {
   /// length; a negative or non-finite value is ignored with a warning.
   void SetPlaybackPosition(float seconds);
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   AudioDevice::VoiceParams Params() const;
 
@@ -72,7 +77,6 @@ class AudioSource {
   bool loop = false;
   bool spatial = false;
   glm::vec3 position{0.0f};
-  bool enabled = true;
   bool playOnEnable = false;
   float startSeconds = 0.0f;
   VoiceHandle voice;

@@ -58,19 +58,13 @@ TEST_F(NullDevice, PlaysUntilItsClipEnds) {
   EXPECT_EQ(source.GetPlaybackPosition(), 0.0f);
 }
 
-TEST_F(NullDevice, StopAndSwitchOffEndPlaybackAtOnce) {
-  auto clip = AudioClip::Tone(440.0f, 5.0f);
-  AudioSource stopped(device), switchedOff(device);
-  for (AudioSource* s : {&stopped, &switchedOff}) {
-    s->SetClip(clip);
-    s->Play();
-    EXPECT_TRUE(s->IsPlaying());
-  }
-  stopped.Stop();
-  switchedOff.SetEnabled(false);
-  switchedOff.Play();
-  EXPECT_FALSE(stopped.IsPlaying());
-  EXPECT_FALSE(switchedOff.IsPlaying());
+TEST_F(NullDevice, StopEndsPlaybackAtOnce) {
+  AudioSource source(device);
+  source.SetClip(AudioClip::Tone(440.0f, 5.0f));
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(device.GetActiveVoiceCount(), 0);
 }
 

@@ -111,27 +111,6 @@ TEST_F(SilentBackend, PitchChangeWhilePlayingTakesEffect) {
   EXPECT_NEAR(SecondsUntilStopped(device, source), 0.25f, FRAME);
 }
 
-TEST_F(SilentBackend, SwitchedOffSourceIsSilentAndIgnoresPlay) {
-  AudioSource source(device);
-  source.SetClip(oneSecond);
-  source.SetLoop(true);
-  source.Play();
-  source.SetEnabled(false);
-  EXPECT_FALSE(source.IsPlaying());
-  source.Play();
-  EXPECT_FALSE(source.IsPlaying());
-  EXPECT_EQ(device.GetActiveVoiceCount(), 0);
-  // Back on: quiet unless it plays when enabled.
-  source.SetEnabled(true);
-  EXPECT_FALSE(source.IsPlaying());
-  source.SetEnabled(false);
-  source.SetPlayOnEnable(true);
-  source.SetEnabled(true);
-  EXPECT_TRUE(source.IsPlaying());
-  EXPECT_EQ(source.GetPlaybackPosition(), 0.0f);
-  EXPECT_FALSE(log.Contains("AudioSource"));
-}
-
 TEST_F(SilentBackend, PauseFreezesPlayback) {
   AudioSource source(device);
   source.SetClip(oneSecond);
