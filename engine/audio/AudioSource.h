@@ -14,7 +14,8 @@ class AudioClip;
 /// A component that plays one clip at a time on a voice borrowed from an AudioDevice (which must
 /// outlive it). Its settings persist across plays; the voice returns to the pool when playback stops
 /// or ends. The component's enabled flag is the on/off switch: off stops playback and makes Play do
-/// nothing; switching on plays at once when play-on-enable is set.
+/// nothing; switching on plays at once when play-on-enable is set. (A source on no node gets no
+/// OnDisable, so there switching off only blocks Play.)
 class AudioSource : public ComponentT<AudioSource> {
  public:
   /// On the AudioDevice registered with the engine (`Engine::Get().SetService<AudioDevice>`); throws
