@@ -61,7 +61,7 @@ void Log::Write(LogLevel level, std::string_view message) { Logger().log(ToSpd(l
 
 bool Log::AddFileSink(const std::string& path) {
   try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
     sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     Logger().sinks().push_back(sink);
     return true;

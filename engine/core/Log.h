@@ -34,7 +34,7 @@ class Log {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
   }
 
-  /// Also writes every line to this file (appending). False, with a log line, if it cannot be opened.
+  /// Also writes every line to this file, which starts empty. False, with a log line, if it cannot be opened.
   static bool AddFileSink(const std::string& path);
   /// The lowest level that reaches stderr (the file and captures always get everything).
   static void SetConsoleLevel(LogLevel level);

@@ -1,0 +1,123 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <ostream>
+#include <regex>
+
+namespace rr {
+
+namespace {
+
+std::filesystem::path XdgDir(const char* variable, const char* fallback) {
+  if (const char* v = std::getenv(variable); v && *v && std::filesystem::path(v).is_absolute())
+    return std::filesystem::path(v) / "rimrivals";
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base =
+      (home && *home) ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+  return base / fallback / "rimrivals";
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o, std::ostream& out,
+                                std::ostream& err) {
+  CLI::App app{"Rim Rivals: a one-versus-one ragdoll dunk game.", "rimrivals"};
+  app.set_version_flag("--version", std::string("rimrivals ") + RR_VERSION);
+
+  long long frames = 0;
+  double seconds = 0;
+  std::string size;
+  std::string dataDir;
+  std::string checkCsv;
+  std::string screenshot;
+  std::vector<std::string> at;
+
+  app.add_flag("--headless", o.headless, "Run without window, GL context or audio device");
+  auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
+  auto* secondsOpt =
+      app.add_option("--seconds", seconds, "Stop after S seconds of game time")->type_name("S");
+  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
+  app.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/rimrivals)");
+  app.add_flag("--direct", o.direct, "Open the main scene without the boot scene");
+  app.add_flag("--print-store", o.printStore, "Print every stored key as key=value, sorted, and exit");
+  auto* csvOpt = app.add_option("--check-csv", checkCsv, "Print how the CSV reader sees FILE, and exit")
+                     ->check(CLI::ExistingFile);
+  auto* sizeOpt = app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
+  app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  auto* shotOpt = app.add_option("--screenshot", screenshot, "Write PNG screenshots of the frame to FILE");
+  app.add_option("--at", at, "Game times in seconds for --screenshot (repeatable, or a comma list)")
+      ->delimiter(',');
+  app.add_flag("--demo-scene", o.demoScene, "Show the renderer's demo scene");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    out << app.version() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "rimrivals: " << e.what() << " (see --help)\n";
+    return 2;
+  }
+
+  if (*framesOpt) {
+    if (frames < 1) {
+      err << "rimrivals: --frames: expected a whole number of at least 1\n";
+      return 2;
+    }
+    o.frames = frames;
+  }
+  if (*secondsOpt) {
+    if (!(seconds > 0) || seconds > 1e7) {
+      err << "rimrivals: --seconds: expected a positive number of seconds\n";
+      return 2;
+    }
+    o.seconds = seconds;
+  }
+  o.seedGiven = seedOpt->count() > 0;
+  o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  if (*csvOpt) o.checkCsv = checkCsv;
+  if (*sizeOpt) {
+    static const std::regex pattern(R"(^([0-9]{2,5})[xX]([0-9]{2,5})$)");
+    std::smatch m;
+    if (!std::regex_match(size, m, pattern)) {
+      err << "rimrivals: --size: expected WxH such as 540x960, got '" << size << "'\n";
+      return 2;
+    }
+    o.width = std::stoi(m[1]);
+    o.height = std::stoi(m[2]);
+    if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
+      err << "rimrivals: --size: each side must be between 64 and 16384 pixels\n";
+      return 2;
+    }
+  }
+  if (*shotOpt) o.screenshot = screenshot;
+  for (const std::string& s : at) {
+    char* end = nullptr;
+    double t = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !(t >= 0)) {
+      err << "rimrivals: --at: '" << s << "' is not a time in seconds\n";
+      return 2;
+    }
+    o.screenshotTimes.push_back(t);
+  }
+  if (o.screenshot && o.screenshotTimes.empty()) o.screenshotTimes.push_back(1.0);
+  if (!o.screenshotTimes.empty() && !o.screenshot) {
+    err << "rimrivals: --at needs --screenshot FILE\n";
+    return 2;
+  }
+  if (o.screenshot && o.headless) {
+    err << "rimrivals: --screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace rr

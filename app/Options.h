@@ -1,0 +1,40 @@
+#pragma once
+// The command line of `rimrivals`.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  uint32_t seed = 0;
+  bool seedGiven = false;
+  std::filesystem::path dataDir;
+  bool direct = false;
+  bool printStore = false;
+  std::optional<std::filesystem::path> checkCsv;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::optional<std::filesystem::path> screenshot;
+  std::vector<double> screenshotTimes;
+  bool demoScene = false;
+};
+
+/// Parses the command line. Returns an exit code when the program should stop right away (after
+/// --help or --version: 0; a bad option or value: 2, with a one-line error on `err`).
+std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
+                                std::ostream& err);
+
+/// $XDG_DATA_HOME/rimrivals, else ~/.local/share/rimrivals.
+std::filesystem::path DefaultDataDir();
+/// $XDG_STATE_HOME/rimrivals, else ~/.local/state/rimrivals: where the log file goes.
+std::filesystem::path DefaultStateDir();
+
+}  // namespace rr
