@@ -1,0 +1,16 @@
+#pragma once
+// A half-line in world space: an origin and a unit direction.
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin{0, 0, 0};
+  /// Unit length.
+  glm::vec3 direction{0, 0, 1};
+
+  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

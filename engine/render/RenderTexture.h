@@ -1,0 +1,15 @@
+#pragma once
+// A texture a camera draws into (character icons). It can be a material's main texture like any other.
+// Headless, nothing draws into it and it stays blank.
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderTexture : public Texture {
+ public:
+  RenderTexture(int width, int height) : Texture(width, height) {}
+  bool IsRenderTarget() const override { return true; }
+};
+
+}  // namespace engine
