@@ -70,8 +70,13 @@ bool Device::OpenUrl(const std::string& url) {
   std::string program = def.urlLauncher;
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The browser may outlive the game; it must not hold the game's window, audio or file descriptors.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     Log::Error("OpenUrl: cannot start {}: {}", program, std::strerror(rc));
     return false;

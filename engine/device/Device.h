@@ -26,8 +26,8 @@ class Device {
 
   /// A short buzz. The desktop has no motor, so it writes "Vibrate" to the log.
   void Vibrate();
-  /// Opens an http:// or https:// address in the browser without waiting for it. False, with a log
-  /// line, if the address is refused or the launcher cannot be started.
+  /// Opens an http:// or https:// address in the browser without waiting for it. True once the launcher
+  /// has started; false, with a log line, if the address is refused or the launcher cannot be started.
   bool OpenUrl(const std::string& url);
   /// Asks the frame loop to end after this frame. Safe from a signal handler.
   void RequestQuit() { quitRequested.store(true); }

@@ -8,6 +8,7 @@
 // flushes: a second game instance on the same folder waits at most that long (busy timeout) instead of
 // failing. Each instance sees the file as it was when it opened plus its own changes; flushes write only
 // the keys that instance changed, so both instances' values end up in the file.
+// Used from the game thread only; it takes no locks of its own.
 
 #include <filesystem>
 #include <map>

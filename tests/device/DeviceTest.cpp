@@ -1,9 +1,11 @@
 // The desktop device: vibration as a log line, opening web addresses through an argument vector,
 // the quit flag and the local time.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +71,21 @@ TEST_F(DeviceUrlTest, PassesTheAddressAsOneArgumentWithoutAShell) {
   EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"1", url}));
   EXPECT_FALSE(fs::exists(folder / "pwned"));
   EXPECT_TRUE(log.Contains("OpenUrl: " + url));
+}
+
+TEST_F(DeviceUrlTest, LauncherInheritsNoStrayDescriptors) {
+  std::ofstream(launcher) << "#!/bin/sh\n"
+                          << "out='" << (folder / "argv").string() << "'\n"
+                          << "ls /proc/$$/fd > \"$out.tmp\"\n"
+                          << "mv \"$out.tmp\" \"$out\"\n";
+  int open = ::open("/dev/null", O_RDONLY);  // a descriptor without close-on-exec, as a library may leave
+  ASSERT_GE(open, 3);
+  engine::Device device = MakeDevice();
+  ASSERT_TRUE(device.OpenUrl("https://example.com"));
+  auto descriptors = RecordedArguments();
+  ::close(open);
+  ASSERT_FALSE(descriptors.empty());
+  EXPECT_EQ(std::count(descriptors.begin(), descriptors.end(), std::to_string(open)), 0);
 }
 
 TEST_F(DeviceUrlTest, RefusesAddressesThatAreNotPlainWebAddresses) {
