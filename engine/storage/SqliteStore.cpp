@@ -106,15 +106,11 @@ SqliteStore::OpenResult SqliteStore::Classify(int rc, std::string& why, const ch
   }
 }
 
-bool SqliteStore::Prepare(Statement& statement, const char* sql, std::string& why) {
+int SqliteStore::Prepare(Statement& statement, const char* sql) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   statement.reset(raw);
-  if (rc != SQLITE_OK) {
-    why = fmt::format("preparing \"{}\": {}", sql, sqlite3_errmsg(db.get()));
-    return false;
-  }
-  return true;
+  return rc;
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& why) {
@@ -126,7 +122,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& why) {
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), busyTimeoutMs);
 
-  // Each pragma and the schema run once, so they are prepared and stepped through the same statement.
+  // The pragmas and the schema run once each: prepared, stepped to the end, finalized by the next one.
   Statement pragma;
   auto run = [&](const char* sql, std::string* firstRow) -> int {
     sqlite3_stmt* rawStatement = nullptr;
@@ -154,17 +150,21 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& why) {
   if ((rc = run(SCHEMA, nullptr)) != SQLITE_OK) return Classify(rc, why, "creating the table");
   pragma.reset();
 
-  if (!Prepare(beginStatement, "BEGIN IMMEDIATE", why) || !Prepare(commitStatement, "COMMIT", why) ||
-      !Prepare(rollbackStatement, "ROLLBACK", why) ||
-      !Prepare(upsertStatement,
-               "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2",
-               why) ||
-      !Prepare(deleteStatement, "DELETE FROM kv WHERE key = ?1", why)) {
-    return OpenResult::Broken;
+  const std::pair<Statement*, const char*> statements[] = {
+      {&beginStatement, "BEGIN IMMEDIATE"},
+      {&commitStatement, "COMMIT"},
+      {&rollbackStatement, "ROLLBACK"},
+      {&upsertStatement,
+       "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2"},
+      {&deleteStatement, "DELETE FROM kv WHERE key = ?1"},
+  };
+  // A kv table of some other shape fails here; the file is then not a save of ours.
+  for (const auto& [statement, sql] : statements) {
+    if ((rc = Prepare(*statement, sql)) != SQLITE_OK) return Classify(rc, why, sql);
   }
 
   Statement load;
-  if (!Prepare(load, "SELECT key, value FROM kv", why)) return OpenResult::Broken;
+  if ((rc = Prepare(load, "SELECT key, value FROM kv")) != SQLITE_OK) return Classify(rc, why, "reading");
   while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
     values.insert_or_assign(ColumnText(load.get(), 0), ColumnValue(load.get(), 1));
   }

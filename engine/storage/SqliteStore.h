@@ -71,7 +71,7 @@ class SqliteStore final : public KeyValueStore {
 
   OpenResult TryOpen(std::string& why);
   OpenResult Classify(int rc, std::string& why, const char* step);
-  bool Prepare(Statement& statement, const char* sql, std::string& why);
+  int Prepare(Statement& statement, const char* sql);
   void Close();
   /// Closes the broken file and renames it and its siblings aside. False if nothing could be moved.
   bool MoveAside();

@@ -261,6 +261,12 @@ INSTANTIATE_TEST_SUITE_P(Broken, SqliteStoreBrokenTest,
                                                     [](const fs::path& file) {
                                                       fs::resize_file(file, fs::file_size(file) / 3);
                                                     }},
+                                         BrokenCase{"ForeignTable",
+                                                    [](const fs::path& file) {
+                                                      fs::remove(file);
+                                                      RawDb raw(file);
+                                                      raw.Exec("CREATE TABLE kv (name TEXT, score INTEGER)");
+                                                    }},
                                          BrokenCase{"ScribbledPages",
                                                     [](const fs::path& file) {
                                                       // Keeps the header, wrecks the b-tree pages behind it.
