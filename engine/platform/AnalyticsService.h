@@ -11,7 +11,8 @@ namespace engine {
 /// A parameter as the analytics service takes it: a 64-bit integer, a double or a string.
 struct AnalyticsParameter {
   std::string name;
-  std::variant<std::int64_t, double, std::string> value;
+  using ValueType = std::variant<std::int64_t, double, std::string>;
+  ValueType value;
   bool operator==(const AnalyticsParameter&) const = default;
 };
 
