@@ -1,0 +1,23 @@
+#pragma once
+// The start-up order of the game's components, in one place.
+//
+// The engine runs every phase (Awake, OnEnable, Start, the updates) in ascending execution order, so a
+// component whose Start reads another's state returns a larger number here than the one it reads:
+//   tuning values  - load the AI name list and the price tables;
+//   game state     - loads the stored values and the current tournament (draws AI names from the tuning);
+//   catalog        - shares the tuning's price tables;
+//   match control  - reads the tournament and the chosen hoop, sets the screen flags, resets the arena;
+//   match parts    - subscribe to the match controller's events;
+//   menu stack     - initialises and hides every screen, then opens the main menu.
+// Components not listed keep the engine default of 0. Gaps leave room for later additions.
+
+namespace game::ExecutionOrders {
+
+inline constexpr int TUNING_VALUES = -500;
+inline constexpr int GAME_STATE = -400;
+inline constexpr int CATALOG = -300;
+inline constexpr int MATCH_CONTROLLER = -200;
+inline constexpr int MATCH_COMPONENTS = -100;
+inline constexpr int MENU_STACK = 100;
+
+}  // namespace game::ExecutionOrders
