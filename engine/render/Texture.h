@@ -38,6 +38,11 @@ class Texture {
   void SetPixel(int x, int y, const glm::vec4& color);
   /// Replaces every pixel; false (and nothing changes) when the size does not match.
   bool SetPixels(std::vector<uint8_t> rgba);
+  /// Direct access for writers that change a few rows in place (the glyph atlas); counts as a change.
+  std::vector<uint8_t>& EditPixels() {
+    ++version;
+    return pixels;
+  }
   /// Marks the pixels changed so the next draw uploads them again.
   void Apply() { ++version; }
   uint64_t GetVersion() const { return version; }

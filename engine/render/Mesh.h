@@ -1,0 +1,81 @@
+#pragma once
+// Triangle mesh data kept on the CPU (positions, normals, uvs, colours, indices) and the shape
+// generators the procedural models are built from. The renderer uploads a mesh on first use and again
+// after MarkDirty(), so a cloth can rewrite its vertices every frame.
+//
+// Conventions: triangles wind counter-clockwise around their outward normal (right-hand rule); uv (0, 0)
+// is the top-left of a texture. Generated shapes are centred on the origin with y up.
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct GpuMesh;
+
+/// An axis-aligned box.
+struct Bounds {
+  glm::vec3 min{0, 0, 0};
+  glm::vec3 max{0, 0, 0};
+  glm::vec3 GetCenter() const { return (min + max) * 0.5f; }
+  glm::vec3 GetSize() const { return max - min; }
+};
+
+class Mesh {
+ public:
+  Mesh() = default;
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh&) = delete;
+  ~Mesh();
+
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  /// Empty or one per position.
+  std::vector<glm::vec2> uvs;
+  /// Vertex colours multiplied into the material colour; empty means white.
+  std::vector<glm::vec4> colors;
+  std::vector<uint32_t> indices;
+
+  /// The vertex data changed: upload it again before the next draw and refresh the bounds.
+  void MarkDirty();
+  uint64_t GetVersion() const { return version; }
+  /// Smooth normals from the triangles (area weighted).
+  void RecalculateNormals();
+  const Bounds& GetBounds() const { return bounds; }
+  size_t GetTriangleCount() const { return indices.size() / 3; }
+  /// True when every index names a vertex and the optional streams match the positions in length.
+  bool IsValid() const;
+
+  /// A box of the given full size.
+  static std::shared_ptr<Mesh> Box(glm::vec3 size = {1, 1, 1});
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  /// A capsule along y: `height` is the full height including both caps.
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20,
+                                       int capRings = 8);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+  /// A cone standing on its base, apex up.
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
+  /// A ring in the xz plane: `majorRadius` to the tube's centre, `minorRadius` of the tube.
+  static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f,
+                                     int majorSegments = 32, int minorSegments = 12);
+  /// A quad in the xy plane facing -z (towards a default camera).
+  static std::shared_ptr<Mesh> Quad(glm::vec2 size = {1, 1});
+  /// A brilliant-cut gem with flat facets: a table on top, a crown, a girdle of `radius` and a
+  /// pointed pavilion below.
+  static std::shared_ptr<Mesh> Gem(float radius = 0.5f, float height = 0.8f, int facets = 8);
+
+ private:
+  friend class GpuCache;
+  void RecalculateBounds();
+  /// Turns each triangle so it winds counter-clockwise around its vertices' normals.
+  void FixWinding();
+  Bounds bounds;
+  uint64_t version = 1;
+  mutable std::shared_ptr<GpuMesh> gpu;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Draws a mesh at its node with a material.
+
+#include <memory>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderComponent.h"
+
+namespace engine {
+
+class MeshRenderer : public ComponentT<MeshRenderer, RenderComponent> {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> material) : mesh(std::move(m)) {
+    SetSharedMaterial(std::move(material));
+  }
+  std::shared_ptr<Mesh> mesh;
+};
+
+}  // namespace engine

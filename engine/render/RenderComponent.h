@@ -1,0 +1,35 @@
+#pragma once
+// The common part of components that draw with a material: the shared material, the copy-on-write
+// accessor, blob shadows and sorting.
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class RenderComponent : public Component {
+ public:
+  RenderComponent() = default;
+  RenderComponent(const RenderComponent& other);
+
+  /// The material as assigned, possibly shared with other renderers.
+  const std::shared_ptr<Material>& GetSharedMaterial() const { return sharedMaterial; }
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  /// This renderer's own material: the first call replaces the shared one with a private copy, so
+  /// changing it affects this renderer only.
+  Material& GetMaterial();
+  /// Draws a soft dark disc on the floor (y = 0) under the node.
+  bool castBlobShadow = false;
+  /// Radius of the blob shadow in world units at scale 1; 0 takes it from the drawn size.
+  float blobShadowRadius = 0.0f;
+  /// Among transparent things at the same distance, higher draws later.
+  int sortingOrder = 0;
+
+ private:
+  std::shared_ptr<Material> sharedMaterial;
+  bool ownsMaterial = false;
+};
+
+}  // namespace engine

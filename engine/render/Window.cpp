@@ -1,0 +1,252 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::vector<SDL_GameController*> controllers;
+  std::string typed;
+  bool offscreen = false;
+  bool controllerSystem = false;
+
+  ~Impl() {
+    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (controllerSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+namespace {
+
+Key MapKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_F11: return Key::F11;
+    default: return Key::Unknown;
+  }
+}
+
+Key MapButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+    default: return Key::Unknown;
+  }
+}
+
+SDL_Window* TryCreate(const WindowSettings& s) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // The renderer multisamples in its own framebuffer and resolves into this one: GLES 3 cannot blit
+  // into a multisampled window surface, and a resolved copy keeps the last frame readable.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Odd requests (zero, negative, enormous) become a usable portrait window instead of a failure.
+  int w = s.width > 0 && s.width <= 16384 ? s.width : 540;
+  int h = s.height > 0 && s.height <= 16384 ? s.height : 960;
+  return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = "No display available (set SDL_VIDEODRIVER=offscreen to render without one, or use --headless)";
+    Log::Debug("SDL video: {}", SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  impl->offscreen = driver && std::string(driver) == "offscreen";
+  impl->controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+  impl->window = TryCreate(settings);
+  if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->window) {
+    error = std::string("Cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!impl->context) {
+    error = std::string("No OpenGL ES 3.0 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+  if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+  // Typing only while an input field asks for it, so keys are not swallowed as text.
+  SDL_StopTextInput();
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+glm::ivec2 Window::GetDrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl->window, &w, &h);
+  return {w, h};
+}
+
+float Window::GetDpi() const {
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(impl->window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return 0;
+  return dpi;
+}
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::SetFullscreen(bool value) {
+  if (SDL_SetWindowFullscreen(impl->window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warn("Cannot switch fullscreen: {}", SDL_GetError());
+}
+
+bool Window::IsOffscreen() const { return impl->offscreen; }
+
+bool Window::PumpEvents(Engine& engine) {
+  Input& input = engine.GetInput();
+  glm::ivec2 drawable = GetDrawableSize();
+  // The first pump (and any size change SDL did not announce) brings the Screen up to date.
+  if (engine.GetScreen().GetWidth() != drawable.x || engine.GetScreen().GetHeight() != drawable.y)
+    engine.GetScreen().Set(drawable.x, drawable.y, GetDpi());
+  int winW = 1, winH = 1;
+  SDL_GetWindowSize(impl->window, &winW, &winH);
+  // Mouse events come in window points; the engine works in drawable pixels from the bottom-left.
+  auto toPixels = [&](int x, int y) {
+    float sx = float(drawable.x) / float(winW > 0 ? winW : 1);
+    float sy = float(drawable.y) / float(winH > 0 ? winH : 1);
+    return glm::vec2(float(x) * sx, float(drawable.y) - float(y) * sy);
+  };
+  auto fingerToPixels = [&](float x, float y) {
+    return glm::vec2(x * float(drawable.x), (1.0f - y) * float(drawable.y));
+  };
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
+        if (Key k = MapKey(e.key.keysym.sym); k != Key::Unknown) input.InjectKeyDown(k);
+        break;
+      case SDL_KEYUP:
+        if (Key k = MapKey(e.key.keysym.sym); k != Key::Unknown) input.InjectKeyUp(k);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        // Touches arrive as finger events; SDL's mouse copies of them would press twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input.InjectPointerDown(toPixels(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        input.InjectPointerUp(toPixels(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.InjectPointerMove(toPixels(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN: input.InjectPointerDown(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_FINGERMOTION: input.InjectPointerMove(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_FINGERUP: input.InjectPointerUp(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
+      case SDL_TEXTINPUT: impl->typed += e.text.text; break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) impl->controllers.push_back(c);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = impl->controllers.begin(); it != impl->controllers.end(); ++it) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+            SDL_GameControllerClose(*it);
+            impl->controllers.erase(it);
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) input.InjectKeyDown(k);
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) input.InjectKeyUp(k);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED: {
+            drawable = GetDrawableSize();
+            SDL_GetWindowSize(impl->window, &winW, &winH);
+            engine.GetScreen().Set(drawable.x, drawable.y, GetDpi());
+            break;
+          }
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!impl->offscreen) engine.SetApplicationPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!impl->offscreen) engine.SetApplicationPaused(false);
+            break;
+          case SDL_WINDOWEVENT_CLOSE: open = false; break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(impl->window); }
+
+void Window::StartTextInput() { SDL_StartTextInput(); }
+void Window::StopTextInput() {
+  SDL_StopTextInput();
+  impl->typed.clear();
+}
+
+std::string Window::TakeTextInput() {
+  std::string out;
+  out.swap(impl->typed);
+  return out;
+}
+
+std::string Window::GetClipboardText() const {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void Window::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+}  // namespace engine

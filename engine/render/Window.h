@@ -1,0 +1,58 @@
+#pragma once
+// The game's window on SDL2 with an OpenGL ES 3.0 context, and the platform's events turned into the
+// engine's input, screen size and application pause.
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct WindowSettings {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Rim Rivals";
+};
+
+class Window {
+ public:
+  /// A shown window with a current GLES 3.0 context; null with a one-line `error` when there is no
+  /// display or no suitable GL.
+  static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Feeds every pending platform event to the engine (keys, pointer, touch, controller, resize,
+  /// pause). False once the window was closed.
+  bool PumpEvents(Engine& engine);
+  /// Shows the frame drawn since the last call.
+  void Present();
+  /// Size of the GL surface in pixels (larger than the window size on high-density displays).
+  glm::ivec2 GetDrawableSize() const;
+  /// Dots per inch of the window's display; 0 when unknown.
+  float GetDpi() const;
+  bool IsFullscreen() const;
+  void SetFullscreen(bool value);
+  /// True when SDL runs without a display (SDL_VIDEODRIVER=offscreen): such runs never pause.
+  bool IsOffscreen() const;
+
+  /// Text typing for input fields: between Start and Stop, typed text collects until taken.
+  void StartTextInput();
+  void StopTextInput();
+  /// The UTF-8 text typed since the last call.
+  std::string TakeTextInput();
+  std::string GetClipboardText() const;
+  void SetClipboardText(const std::string& text);
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine
