@@ -1,0 +1,29 @@
+#pragma once
+// Private to engine/physics: the Bullet side of a Collider.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ObjectTag.h"
+
+namespace engine {
+
+class Collider;
+
+struct ColliderState {
+  Collider* owner = nullptr;
+  uint64_t id = 0;
+  BodyState* attached = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // only for triggers and static colliders
+  ObjectTag tag;
+  btTransform childOffset = btTransform::getIdentity();     // in the body's frame, when a compound child
+  btTransform lastDetectPose = btTransform::getIdentity();  // world pose at the previous step's detection
+  glm::vec3 builtScale{1, 1, 1};
+  float minExtent = 0;  // smallest half size: moves beyond half of it within a step are swept
+  bool dirty = true;
+  bool hasDetectPose = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// Holds two bodies in their relative pose at connection.
+
+#include "engine/physics/Joint.h"
+
+namespace engine {
+
+class FixedJoint : public ComponentT<FixedJoint, Joint> {
+ public:
+  std::unique_ptr<JointState> Build(const JointFrame& frame) const override;
+};
+
+}  // namespace engine

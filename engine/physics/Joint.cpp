@@ -1,0 +1,48 @@
+#include "engine/physics/Joint.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/ReferenceMap.h"
+#include "engine/physics/JointState.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Joint::Joint(const Joint& other)
+    : Component(other), connectedBody(other.connectedBody), anchor(other.anchor), axis(other.axis) {}
+
+Joint::~Joint() {
+  if (world) world->UnregisterJoint(*this);
+}
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+  connectedBody = body;
+  MarkDirty();
+}
+
+void Joint::SetAnchor(const glm::vec3& value) {
+  anchor = value;
+  MarkDirty();
+}
+
+void Joint::SetAxis(const glm::vec3& value) {
+  axis = value;
+  MarkDirty();
+}
+
+bool Joint::IsConnected() const { return state != nullptr; }
+
+void Joint::OnEnable() {
+  if (PhysicsWorld* w = Engine::Get().GetService<PhysicsWorld>()) w->RegisterJoint(*this);
+}
+
+void Joint::OnDisable() {
+  if (world) world->UnregisterJoint(*this);
+}
+
+void Joint::RemapReferences(ReferenceMap& map) { map(connectedBody); }
+
+void Joint::MarkDirty() {
+  if (world) world->MarkJointDirty(*this);
+}
+
+}  // namespace engine
