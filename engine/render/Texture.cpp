@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,10 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& err
   std::vector<uint8_t> rgba(data, data + size_t(w) * size_t(h) * 4);
   stbi_image_free(data);
   return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+bool Texture::SavePng(const std::string& path) const {
+  return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
 
 std::shared_ptr<Texture> Texture::Solid(const glm::vec4& color) {

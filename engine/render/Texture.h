@@ -27,6 +27,8 @@ class Texture {
 
   /// Reads a PNG (or any format stb_image knows). Null with `error` set when it cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+  /// Writes the pixels as a PNG file; false when the file cannot be written.
+  bool SavePng(const std::string& path) const;
   /// A 1×1 texture of one colour (components 0..1).
   static std::shared_ptr<Texture> Solid(const glm::vec4& color);
 
