@@ -24,6 +24,7 @@ struct ColliderState {
   float minExtent = 0;  // smallest half size: moves beyond half of it within a step are swept
   bool dirty = true;
   bool hasDetectPose = false;
+  bool registered = true;  // false once unregistered; the state may outlive that until the step ends
 };
 
 }  // namespace engine

@@ -563,7 +563,7 @@ class PhysicsWorld::Impl {
 
   // ---- Trigger and collision dispatch ----------------------------------------------------------------
 
-  static bool Live(const ColliderState* cs) { return cs && cs->owner->IsActiveAndEnabled(); }
+  static bool Live(const ColliderState* cs) { return cs && cs->registered && cs->owner->IsActiveAndEnabled(); }
 
   template <typename F>
   void Deliver(ColliderState& self, F&& call) {
@@ -601,7 +601,7 @@ class PhysicsWorld::Impl {
     };
     send(a, b, *this);
     // The first side's callback may have switched the second off; it is then not called.
-    if (e == TriggerEvent::Exit || (Live(&a) && Live(&b))) send(b, a, *this);
+    if (e == TriggerEvent::Exit ? b.registered : Live(&a) && Live(&b)) send(b, a, *this);
   }
 
   void DispatchTriggers() {
@@ -922,6 +922,7 @@ class PhysicsWorld::Impl {
     WriteBack();
     DispatchTriggers();
     DispatchCollisions();
+    retired.clear();
   }
 
   btSoftBodyRigidBodyCollisionConfiguration config;
@@ -956,6 +957,9 @@ class PhysicsWorld::Impl {
   std::vector<PairKey> activeContacts;  // sorted
   std::vector<BodyState*> writeOrder;
   std::vector<Component*> receivers;
+  // Unregistered colliders wait here until the step ends: a callback may switch off a collider that
+  // the dispatch loop still holds.
+  std::vector<std::unique_ptr<ColliderState>> retired;
 };
 
 // ---- PhysicsWorld ------------------------------------------------------------------------------------
@@ -1099,7 +1103,11 @@ void PhysicsWorld::UnregisterCollider(Collider& c) {
   impl->colliderById.erase(cs->id);
   c.state = nullptr;
   c.world = nullptr;
-  std::erase_if(impl->colliders, [cs](const std::unique_ptr<ColliderState>& p) { return p.get() == cs; });
+  cs->registered = false;
+  auto it = std::find_if(impl->colliders.begin(), impl->colliders.end(),
+                         [cs](const std::unique_ptr<ColliderState>& p) { return p.get() == cs; });
+  impl->retired.push_back(std::move(*it));
+  impl->colliders.erase(it);
   // The body's compound still points at the freed shape: rebuild it now.
   if (body) impl->RebuildBody(*body);
   impl->RecountTriggers();
