@@ -1,0 +1,176 @@
+// The window's events and the renderer's render textures and 2D overlay, offscreen.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+class WindowRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::WindowSettings s;
+    s.width = 200;
+    s.height = 320;
+    s.vsync = false;
+    std::string error;
+    window = engine::Window::Create(s, error);
+    ASSERT_TRUE(window) << error;
+    renderer = std::make_unique<engine::Renderer>(*window, engine);
+  }
+  void TearDown() override {
+    renderer.reset();
+    window.reset();
+  }
+  /// Colour of the last frame read by Frame(), y from the bottom.
+  glm::vec4 PixelAt(int x, int yFromBottom) const {
+    const uint8_t* p = &rows[(size_t(height - 1 - yFromBottom) * size_t(width) + size_t(x)) * 4];
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+  }
+  void Frame() {
+    window->PumpEvents(engine);
+    engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+    rows = renderer->ReadPixels(width, height);
+  }
+  std::vector<uint8_t> rows;
+  int width = 0, height = 0;
+  engine::Engine engine;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+};
+
+void PushKey(SDL_EventType type, SDL_Keycode key, bool repeat) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat ? 1 : 0;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowRendererTest, EventsBecomeEngineInputInDrawablePixels) {
+  EXPECT_TRUE(window->IsOffscreen());
+  glm::ivec2 size = window->GetDrawableSize();
+  EXPECT_EQ(engine.GetScreen().GetWidth(), size.x);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, false);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, true);  // a repeat is not a new press
+  PushKey(SDL_KEYDOWN, SDLK_d, false);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 50;
+  click.button.y = 20;  // 20 from the top
+  SDL_PushEvent(&click);
+  // Losing focus never pauses an offscreen run.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  EXPECT_TRUE(window->PumpEvents(engine));
+  engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+  const engine::Input& in = engine.GetInput();
+  EXPECT_TRUE(in.GetKeyDown(engine::Key::Left));
+  EXPECT_TRUE(in.GetKeyDown(engine::Key::D));
+  EXPECT_TRUE(in.GetPointerDown());
+  float scale = float(size.x) / 200.0f;
+  EXPECT_NEAR(in.GetPointerPosition().x, 50 * scale, 1e-3f);
+  EXPECT_NEAR(in.GetPointerPosition().y, float(size.y) - 20 * scale, 1e-3f);
+  EXPECT_FALSE(engine.IsApplicationPaused());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window->PumpEvents(engine));
+}
+
+TEST_F(WindowRendererTest, TypedTextIsCollectedUntilTaken) {
+  window->StartTextInput();
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "h\xc3\xa9", sizeof(e.text.text));
+  SDL_PushEvent(&e);
+  window->PumpEvents(engine);
+  EXPECT_EQ(window->TakeTextInput(), "h\xc3\xa9");
+  EXPECT_EQ(window->TakeTextInput(), "");
+  window->StopTextInput();
+}
+
+// A camera draws a green quad into a render texture; a sprite shows that texture on the main view.
+TEST_F(WindowRendererTest, RenderTextureFeedsASpriteInTheSameFrame) {
+  auto icon = std::make_shared<engine::RenderTexture>(64, 64);
+  engine::Scene& scene = engine.GetScene();
+  engine::Node* iconCam = scene.CreateNode("IconCamera");
+  iconCam->SetLocalPosition({100, 0, -5});
+  auto* ic = iconCam->AddComponent<engine::Camera>();
+  ic->targetTexture = icon;
+  ic->backgroundColor = {0, 0, 0, 0};
+  engine::Node* model = scene.CreateNode("Model");
+  model->SetLocalPosition({100, 0, 0});
+  auto green = std::make_shared<engine::Material>(glm::vec4(0, 1, 0, 1), engine::MaterialMode::Unlit);
+  // The top half only, so a flipped image would show.
+  model->AddComponent<engine::MeshRenderer>(engine::Mesh::Quad({20, 10}), green);
+  model->SetLocalPosition({100, 5, 0});
+
+  engine::Node* main = scene.CreateNode("Main Camera");
+  main->SetLocalPosition({0, 0, -5});
+  auto* mc = main->AddComponent<engine::Camera>();
+  mc->orthographic = true;
+  mc->orthographicSize = 1;
+  mc->backgroundColor = {0, 0, 0, 1};
+  engine::Node* spriteNode = scene.CreateNode("Icon");
+  auto* sprite = spriteNode->AddComponent<engine::SpriteRenderer>();
+  sprite->texture = icon;
+  sprite->size = {2, 2};
+  Frame();
+  glm::ivec2 size = window->GetDrawableSize();
+  // The sprite covers the view's full height: its upper part is green, the lower part black.
+  glm::vec4 top = PixelAt(size.x / 2, size.y * 3 / 4), bottom = PixelAt(size.x / 2, size.y / 4);
+  EXPECT_GT(top.g, 0.9f);
+  EXPECT_LT(bottom.g, 0.1f);
+}
+
+TEST_F(WindowRendererTest, OverlayDrawsClippedBatchedQuadsAndText) {
+  engine::Node* main = engine.GetScene().CreateNode("Main Camera");
+  main->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+  glm::ivec2 size = window->GetDrawableSize();
+  renderer->SetOverlay([&] {
+    renderer->DrawRect2D({0, 0}, {float(size.x), 40}, {1, 0, 0, 1});
+    renderer->PushClipRect2D({0, 60}, {float(size.x) / 2, 100});
+    renderer->DrawRect2D({0, 60}, {float(size.x), 100}, {0, 0, 1, 1});  // right half clipped away
+    renderer->PopClipRect2D();
+    renderer->DrawRect2D({0, 120}, {float(size.x), 160}, {1, 1, 1, 0.5f});
+    renderer->DrawText2D(*renderer->GetDefaultFont(), "88", {10, 200}, 48, {0, 1, 0, 1});
+  });
+  Frame();
+  EXPECT_GT(PixelAt(5, 20).r, 0.95f);
+  EXPECT_GT(PixelAt(5, 80).b, 0.95f);
+  EXPECT_LT(PixelAt(size.x - 5, 80).b, 0.05f);
+  EXPECT_NEAR(PixelAt(5, 140).r, 0.5f, 0.05f);
+  int greenPixels = 0;
+  for (int y = 200; y < 250; ++y)
+    for (int x = 10; x < 80; ++x)
+      if (PixelAt(x, y).g > 0.8f) ++greenPixels;
+  EXPECT_GT(greenPixels, 100);
+  // One camera clear costs nothing; the overlay is a handful of batches.
+  EXPECT_LE(renderer->GetStats().drawCalls, 6);
+}
+
+TEST(WindowTest, NoDisplayIsOneClearLine) {
+  const char* before = getenv("SDL_VIDEODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  std::string error;
+  auto w = engine::Window::Create({}, error);
+  EXPECT_FALSE(w);
+  EXPECT_EQ(error,
+            "No display available (set SDL_VIDEODRIVER=offscreen to render without one, or use --headless)");
+  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}
+
+}  // namespace
