@@ -1,0 +1,157 @@
+#include "engine/ui/InputField.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ReferenceMap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInputSource.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+
+namespace {
+
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029; }
+
+TextInputSource* CurrentSource() {
+  EventSystem* events = EventSystem::Current();
+  return events ? events->GetTextInput() : nullptr;
+}
+
+}  // namespace
+
+void InputField::SetText(std::string_view value) {
+  text.clear();
+  caretPosition = 0;
+  Insert(value);
+  Changed();
+}
+
+size_t InputField::GetTextLengthUtf16() const { return Utf8::Utf16Length(text); }
+
+void InputField::TruncateToUtf16Units(size_t units) {
+  const size_t keep = Utf8::TruncateToUtf16Units(text, units).size();
+  if (keep == text.size()) return;
+  text.resize(keep);
+  if (caretPosition > keep) caretPosition = keep;
+  Changed();
+}
+
+void InputField::Insert(std::string_view typed) {
+  // Cleaned character by character so an invalid byte or a line break never reaches the text, and the
+  // limit cuts between characters.
+  size_t units = Utf8::Utf16Length(text);
+  std::string add;
+  size_t offset = 0;
+  while (offset < typed.size()) {
+    const char32_t cp = Utf8::Next(typed, offset);
+    if (IsControl(cp)) continue;
+    const size_t cost = cp > 0xFFFF ? 2 : 1;
+    if (characterLimit > 0 && units + cost > characterLimit) break;
+    units += cost;
+    Utf8::Append(add, cp);
+  }
+  text.insert(caretPosition, add);
+  caretPosition += add.size();
+}
+
+void InputField::DeleteBackward() {
+  if (caretPosition == 0) return;
+  const size_t start = Utf8::PreviousBoundary(text, caretPosition);
+  text.erase(start, caretPosition - start);
+  caretPosition = start;
+}
+
+void InputField::Paste() {
+  if (!editing) return;
+  TextInputSource* input = CurrentSource();
+  if (!input) return;
+  const std::string before = text;
+  Insert(input->GetClipboardText());
+  if (text != before) Changed();
+}
+
+void InputField::OnPointerClick(const PointerEventData&) {
+  if (!editing) BeginEdit();
+}
+
+void InputField::OnDeselect() { EndEdit(); }
+
+void InputField::OnDisable() { EndEdit(); }
+
+void InputField::BeginEdit() {
+  editing = true;
+  caretPosition = text.size();
+  editStartTime = Engine::Get().GetTime().GetRealtimeSinceStartup();
+  if (TextInputSource* input = CurrentSource()) {
+    input->StartTextInput();
+    // Text typed before the field was focused belongs to nobody.
+    input->TakeTextInput();
+  }
+}
+
+void InputField::EndEdit() {
+  if (!editing) return;
+  editing = false;
+  if (TextInputSource* input = CurrentSource()) input->StopTextInput();
+  if (EventSystem* events = EventSystem::Current(); events && events->GetSelected() == &GetNode()) {
+    events->SetSelected(nullptr);
+  }
+  onEndEdit.Invoke(text);
+}
+
+void InputField::Changed() {
+  editStartTime = Engine::Get().GetTime().GetRealtimeSinceStartup();
+  onValueChanged.Invoke(text);
+}
+
+void InputField::Update() {
+  if (!editing) return;
+  if (!interactable) {
+    EndEdit();
+    return;
+  }
+  const std::string before = text;
+  if (TextInputSource* input = CurrentSource()) Insert(input->TakeTextInput());
+  const Input& keys = Engine::Get().GetInput();
+  if (keys.GetKeyDown(Key::Backspace)) DeleteBackward();
+  if (text != before) Changed();
+  if (keys.GetKeyDown(Key::Return)) EndEdit();
+}
+
+void InputField::LateUpdate() {
+  Text* label = textComponent.Get();
+  if (label) label->text = text;
+  if (Node* hint = placeholder.Get(); hint && hint->IsActiveSelf() != text.empty())
+    hint->SetActive(text.empty());
+  Node* mark = caret.Get();
+  if (!mark) return;
+  const double since = Engine::Get().GetTime().GetRealtimeSinceStartup() - editStartTime;
+  const bool on =
+      editing && (caretBlinkSeconds <= 0 || std::fmod(since, 2.0 * caretBlinkSeconds) < caretBlinkSeconds);
+  if (mark->IsActiveSelf() != on) mark->SetActive(on);
+  if (!on || !label || mark->GetParent() != &label->GetNode()) return;
+  // The caret is a child of the label: place it at the caret's x within the label's rect.
+  const Canvas* canvas = Canvas::FindFor(label->GetNode());
+  std::optional<UiElement> area = canvas ? canvas->ComputeElement(label->GetNode()) : std::nullopt;
+  if (!area) return;
+  const UiRect* layout = mark->GetComponent<UiRect>();
+  const UiRect& rect = layout ? *layout : UiRect::Default();
+  const float anchorX =
+      area->rect.min.x + area->rect.GetSize().x * (rect.anchorMin.x + rect.anchorMax.x) * 0.5f;
+  glm::vec3 p = mark->GetLocalPosition();
+  p.x = label->GetCaretX(caretPosition, area->rect) - anchorX;
+  mark->SetLocalPosition(p);
+}
+
+void InputField::RemapReferences(ReferenceMap& map) {
+  map(textComponent);
+  map(placeholder);
+  map(caret);
+}
+
+}  // namespace engine

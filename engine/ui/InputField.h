@@ -1,0 +1,73 @@
+#pragma once
+// A single-line text input: a press selects it and starts typing, typed and pasted text goes in at the
+// caret, Backspace deletes the character before it, Return or a press elsewhere ends the edit. The
+// text is always valid UTF-8 and never splits a character.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine {
+
+class Node;
+class Text;
+class TextInputSource;
+
+class InputField : public ComponentT<InputField, PointerTarget> {
+ public:
+  /// Most UTF-16 units the text may hold (0: no limit). Typing and pasting stop there.
+  size_t characterLimit = 0;
+  /// Shows the text.
+  Ref<Text> textComponent;
+  /// Shown instead while the text is empty (may be null).
+  Ref<Node> placeholder;
+  /// A thin element moved to the caret and blinked while editing (may be null).
+  Ref<Node> caret;
+  /// Seconds per caret blink phase.
+  float caretBlinkSeconds = 0.5f;
+
+  /// Raised after every change of the text, and when an edit ends.
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
+
+  const std::string& GetText() const { return text; }
+  /// Replaces the text: invalid bytes become U+FFFD, line breaks and other control characters are
+  /// dropped, the character limit applies. The caret goes to the end.
+  void SetText(std::string_view value);
+  /// Length in UTF-16 code units (a character beyond U+FFFF counts 2).
+  size_t GetTextLengthUtf16() const;
+  /// Keeps the whole characters that fit in `units` UTF-16 units; a surrogate pair is kept or dropped
+  /// whole. Does nothing when the text is already that short.
+  void TruncateToUtf16Units(size_t units);
+
+  bool IsEditing() const { return editing; }
+  /// Byte offset of the caret in the text (always on a character boundary).
+  size_t GetCaretPosition() const { return caretPosition; }
+  /// Inserts the clipboard's text at the caret while editing.
+  void Paste();
+
+  bool TakesPress() const override { return true; }
+  void OnPointerClick(const PointerEventData&) override;
+  void OnDeselect() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+  void RemapReferences(ReferenceMap& map) override;
+
+ private:
+  void Insert(std::string_view typed);
+  void DeleteBackward();
+  void BeginEdit();
+  void EndEdit();
+  void Changed();
+
+  std::string text;
+  size_t caretPosition = 0;
+  bool editing = false;
+  double editStartTime = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A text label: UTF-8 text in a font size of interface units, coloured, aligned in its rect, wrapped
+// at the rect's width and at line feeds, with an outline or a drop shadow to read over the arena.
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Font;
+
+class Text : public ComponentT<Text, Graphic> {
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  /// Em height in interface units.
+  float fontSize = 24;
+  /// Null: the canvas's display font.
+  std::shared_ptr<Font> font;
+  /// Which point of the rect the block of lines sits at; lines align to the same side.
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  /// Break lines that are wider than the rect (at spaces, or inside a word that alone is too wide).
+  bool wrap = true;
+  float lineSpacing = 1.0f;
+  /// Outline thickness in units (0: none), drawn behind the text in every direction.
+  float outlineWidth = 0;
+  glm::vec4 outlineColor{0.05f, 0.06f, 0.12f, 1.0f};
+  /// A drop shadow (alpha 0: none).
+  glm::vec2 shadowOffset{1.5f, -2.0f};
+  glm::vec4 shadowColor{0, 0, 0, 0};
+
+  /// The font used: `font`, or the canvas's display font; null only when the system has no font.
+  std::shared_ptr<Font> GetFont() const;
+  /// The lines shown in a rect `width` units wide (never splitting a character).
+  std::vector<std::string> BreakLines(float width) const;
+  /// x, in the element's own units, of the caret before byte `offset` of the first line in `rect`.
+  float GetCaretX(size_t offset, const LocalRect& rect) const;
+
+  void Populate(UiDrawList& list, const UiElement& element, Canvas& canvas) const override;
+
+ private:
+  float LineX(float lineWidth, const LocalRect& rect) const;
+};
+
+}  // namespace engine
