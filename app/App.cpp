@@ -5,13 +5,25 @@
 #include <csignal>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 #include "app/Options.h"
+#include "content/DemoScene.h"
+#include "content/DemoUi.h"
 #include "content/Scenes.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DesktopAnalytics.h"
+#include "engine/platform/DesktopAttribution.h"
+#include "engine/platform/DesktopCloudServices.h"
+#include "engine/platform/DesktopEngineAnalytics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/storage/SqliteStore.h"
+#include "engine/ui/WindowTextInput.h"
 
 namespace rr {
 
@@ -46,6 +58,13 @@ bool ShouldStop(engine::Engine& engine, const AppOptions& o, const engine::Devic
   return false;
 }
 
+std::string ScreenshotName(const AppOptions& o, size_t index) {
+  if (o.screenshotTimes.size() == 1) return o.screenshot->string();
+  std::filesystem::path p = *o.screenshot;
+  std::string stem = p.stem().string() + "-" + fmt::format("{:g}", o.screenshotTimes[index]);
+  return (p.parent_path() / (stem + p.extension().string())).string();
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -60,23 +79,97 @@ int RunApp(int argc, char** argv) {
   const uint32_t seed =
       o.seedGiven ? o.seed
                   : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+
+  // The services outlive the engine: components still unsubscribe from them while the scene is torn down.
+  const auto analyticsDir = o.dataDir / "analytics";
+  engine::DesktopEngineAnalytics engineAnalytics(analyticsDir);
+  engine::DesktopAnalytics analytics(analyticsDir);
+  engine::DesktopAttribution attribution(analyticsDir);
+  engine::DesktopCloudServices cloud;
+  engine::Device device;
+  engine::SqliteStore store({o.dataDir});
+
   engine::Engine engine(seed);
   engine.SetHeadless(o.headless);
-  engine::Device device;
   engine.SetService(&device);
-  engine::SqliteStore store({o.dataDir});
   engine.SetService<engine::KeyValueStore>(&store);
+  engine.SetService<engine::EngineAnalyticsService>(&engineAnalytics);
+  engine.SetService<engine::AnalyticsService>(&analytics);
+  engine.SetService<engine::AttributionService>(&attribution);
+  engine.SetService<engine::CloudServices>(&cloud);
   engine::Log::Info("Rim Rivals {} starting (seed {}, data in {})", RR_VERSION, seed, o.dataDir.string());
 
-  content::RegisterScenes(engine.GetScene());
-  engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::WindowTextInput> textInput;
+  if (!o.headless) {
+    std::string error;
+    window = engine::Window::Create({o.width, o.height, o.fullscreen, true, "Rim Rivals"}, error);
+    if (!window) {
+      std::cerr << "rimrivals: " << error << "\n";
+      return 1;
+    }
+    const glm::ivec2 size = window->GetDrawableSize();
+    engine.GetScreen().Set(size.x, size.y, window->GetDpi());
+    renderer = std::make_unique<engine::Renderer>(*window, engine);
+    textInput = std::make_unique<engine::WindowTextInput>(*window);
+    engine.SetService<engine::TextInputSource>(textInput.get());
+  }
+  engine::PhysicsWorld physics;
+  engine.AddSystem(&physics);
+  engine.SetService(&physics);
+  engine::AudioDevice audio({o.headless, "", 32});
+  engine.AddSystem(&audio);
+  engine.SetService(&audio);
+  if (renderer) {
+    // Drawing comes last in the frame, after physics and audio have had their say.
+    engine.AddSystem(renderer.get());
+    engine.SetService(renderer.get());
+  }
 
-  while (!ShouldStop(engine, o, device)) engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+  content::RegisterScenes(engine.GetScene());
+  engine.GetScene().RegisterScene("Demo", [](engine::Scene& scene) {
+    content::BuildDemoScene(scene);
+    content::AddDemoUi(scene);
+  });
+  engine.GetScene().LoadSceneNow(o.demoScene ? "Demo" : content::MAIN_SCENE);
+  if (o.deepLink) cloud.DeliverDeepLink(*o.deepLink);
+
+  // Offscreen and headless runs use the fixed frame time, so they replay exactly.
+  const bool fixedTime = !window || window->IsOffscreen();
+  auto last = std::chrono::steady_clock::now();
+  size_t nextShot = 0;
+  int status = 0;
+  while (!ShouldStop(engine, o, device)) {
+    if (window && !window->PumpEvents(engine)) break;
+    auto now = std::chrono::steady_clock::now();
+    float dt =
+        fixedTime ? engine::Engine::HEADLESS_FRAME_TIME : std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (engine.IsApplicationPaused()) {
+      // Minimised or in the background: game time stands still until the window is back.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    engine.Frame(dt);
+    while (renderer && o.screenshot && nextShot < o.screenshotTimes.size() &&
+           engine.GetTime().GetTime() >= o.screenshotTimes[nextShot] - 1e-6) {
+      const std::string name = ScreenshotName(o, nextShot++);
+      if (renderer->SaveScreenshot(name)) {
+        engine::Log::Info("Screenshot {}", name);
+      } else {
+        std::cerr << "rimrivals: could not write screenshot " << name << "\n";
+        status = 1;
+      }
+    }
+    if (window) window->Present();
+    if (o.screenshot && nextShot == o.screenshotTimes.size() && !o.frames && !o.seconds) break;
+  }
 
   engine.GetScene().Clear();
   store.Flush();
   engine::Log::Info("Rim Rivals stopped after {} frames", engine.GetTime().GetFrameCount());
-  return 0;
+  return status;
 }
 
 }  // namespace rr

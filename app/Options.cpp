@@ -53,6 +53,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   app.add_option("--at", at, "Game times in seconds for --screenshot (repeatable, or a comma list)")
       ->delimiter(',');
   app.add_flag("--demo-scene", o.demoScene, "Show the renderer's demo scene");
+  std::string deepLink;
+  auto* deepLinkOpt =
+      app.add_option("--deep-link", deepLink, "Deliver a deep link URL to the game at start-up");
 
   try {
     app.parse(argc, argv);
@@ -99,6 +102,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     }
   }
   if (*shotOpt) o.screenshot = screenshot;
+  if (*deepLinkOpt) o.deepLink = deepLink;
   for (const std::string& s : at) {
     char* end = nullptr;
     double t = std::strtod(s.c_str(), &end);

@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   std::vector<double> screenshotTimes;
   bool demoScene = false;
+  std::optional<std::string> deepLink;
 };
 
 /// Parses the command line. Returns an exit code when the program should stop right away (after
