@@ -10,15 +10,15 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
   int code;
   std::string out;
 };
 
-Run RunProgram(const std::string& args) {
+ProgramRun RunProgram(const std::string& args) {
   // Our own binary with fixed arguments: the shell only splits them.
   std::string cmd = std::string("'") + RIMRIVALS_BINARY + "' " + args + " 2>/dev/null";
-  Run r{-1, ""};
+  ProgramRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
@@ -44,10 +44,10 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, HeadlessRunEndsCleanlyAndANewStorePrintsNothing) {
   const std::string data = "--data-dir '" + (dir / "fresh").string() + "'";
-  Run print = RunProgram("--print-store " + data);
+  ProgramRun print = RunProgram("--print-store " + data);
   EXPECT_EQ(print.code, 0);
   EXPECT_EQ(print.out, "");
-  Run play = RunProgram("--headless --frames 600 --seed 3 " + data);
+  ProgramRun play = RunProgram("--headless --frames 600 --seed 3 " + data);
   EXPECT_EQ(play.code, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "state" / "rimrivals" / "rimrivals.log"));
 }
