@@ -56,6 +56,9 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   engine::Event<int> GameplayInit;
   /// When a match ends won or drawn.
   engine::Event<> PlayerWon;
+  /// Before each jump: (true for the human's character, true for a jump to the right). For tools that
+  /// watch a match; the rules do not use it.
+  engine::Event<bool, bool> JumpRequested;
 
   int ExecutionOrder() const override;
   void Awake() override;

@@ -3,6 +3,7 @@
 //
 // The engine runs every phase (Awake, OnEnable, Start, the updates) in ascending execution order, so a
 // component whose Start reads another's state returns a larger number here than the one it reads:
+//   services guard - a duplicate services object switches its services off before they wake;
 //   tuning values  - load the AI name list and the price tables;
 //   game state     - loads the stored values and the current tournament (draws AI names from the tuning);
 //   catalog        - shares the tuning's price tables;
@@ -13,6 +14,7 @@
 
 namespace game::ExecutionOrders {
 
+inline constexpr int SERVICES_GUARD = -600;
 inline constexpr int TUNING_VALUES = -500;
 inline constexpr int GAME_STATE = -400;
 inline constexpr int CATALOG = -300;

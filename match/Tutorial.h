@@ -1,0 +1,29 @@
+#pragma once
+// The blinking hint over the two halves of the screen that tells a new player where to tap.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Tutorial : public engine::ComponentT<Tutorial> {
+ public:
+  /// The hint stops showing once this many finals have been played.
+  static constexpr int FINALS_BEFORE_HIDING = 3;
+  /// After this many seconds the hint goes at its next near-invisible moment.
+  static constexpr float SHOW_SECONDS = 4.0f;
+  static constexpr const char* TAP_LEFT_RIGHT_NUMBER_KEY = "TapLeftRightNumber";
+
+  /// Shows or hides the hint; the stored finals count can veto showing it.
+  void ShowTutorial(bool value);
+  /// Blinks the markers and captions while shown.
+  void Update() override;
+
+  float GetDelayTime() const { return delayTime; }
+
+ private:
+  void SetAlpha(float alpha);
+
+  float delayTime = 0;
+};
+
+}  // namespace game
