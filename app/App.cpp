@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "engine/render/Window.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/ui/WindowTextInput.h"
+#include "progression/CSVReader.h"
 
 namespace rr {
 
@@ -51,6 +53,20 @@ int PrintStore(const AppOptions& o) {
   return 0;
 }
 
+// A designer's check of a CSV file: how the reader sizes and splits it.
+int CheckCsv(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "rimrivals: --check-csv: cannot read " << file.string() << "\n";
+    return 2;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto grid = game::CSVReader::SplitCsvGrid(text);
+  const size_t rows = grid.empty() ? 0 : grid.front().size();
+  std::cout << "size = " << grid.size() << "," << rows << "\n" << game::CSVReader::GridToDebugText(grid);
+  return 0;
+}
+
 bool ShouldStop(engine::Engine& engine, const AppOptions& o, const engine::Device& device) {
   if (interrupted.load() || device.QuitRequested()) return true;
   if (o.frames && engine.GetTime().GetFrameCount() >= *o.frames) return true;
@@ -71,6 +87,7 @@ int RunApp(int argc, char** argv) {
   AppOptions o;
   if (auto code = ParseOptions(argc, argv, o, std::cout, std::cerr)) return *code;
   if (o.printStore) return PrintStore(o);
+  if (o.checkCsv) return CheckCsv(*o.checkCsv);
 
   OpenLogFile();
   std::signal(SIGINT, OnSignal);

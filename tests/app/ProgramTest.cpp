@@ -1,11 +1,11 @@
 // Runs the real program as a player or a script would, and checks what it prints and returns.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,6 +50,18 @@ TEST_F(ProgramTest, HeadlessRunEndsCleanlyAndANewStorePrintsNothing) {
   ProgramRun play = RunProgram("--headless --frames 600 --seed 3 " + data);
   EXPECT_EQ(play.code, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "state" / "rimrivals" / "rimrivals.log"));
+}
+
+TEST_F(ProgramTest, CheckCsvPrintsSizeThenGrid) {
+  const auto file = dir / "strings.csv";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "a,b\nc";
+  }
+  ProgramRun r = RunProgram("--check-csv '" + file.string() + "'");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "size = 3,3\na|b|\nc||\n");
+  EXPECT_EQ(RunProgram("--check-csv '" + (dir / "missing.csv").string() + "'").code, 2);
 }
 
 TEST_F(ProgramTest, BadValueExitsWithTwo) { EXPECT_EQ(RunProgram("--frames abc").code, 2); }
