@@ -54,6 +54,7 @@ void ParticleSystem::Stop() { playing = false; }
 void ParticleSystem::Clear() { particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
+  if (count > 0) finished = false;
   for (int i = 0; i < count; ++i) EmitOne();
 }
 

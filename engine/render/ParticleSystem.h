@@ -132,7 +132,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   float emitAccumulator = 0;
   size_t nextBurst = 0;
   bool playing = false;
-  bool finished = false;
+  // True until something is emitted, so a system that never played takes no stop action.
+  bool finished = true;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -29,7 +30,9 @@ namespace engine {
 
 namespace {
 
-const char* LIT_VERTEX = R"(#version 300 es
+// Meshes: one source compiled in four variants (lit or not, textured or not) so that a fragment never
+// pays for light or a texture read it does not use; software rasterisers are bound by exactly that.
+const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,36 +41,49 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
+#ifdef LIT
+  // Ambient and wrapped diffuse change slowly across a surface: per vertex is enough, and it keeps
+  // the per-pixel work small.
+  vec3 n = normalize(vNormal);
+  const float wrap = 0.45;
+  float diffuse = max((dot(n, -uLightDirection) + wrap) / (1.0 + wrap), 0.0);
+  vLight = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+#else
+  vLight = vec3(1.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Soft, toy-like light: wrapped diffuse so shadowed sides stay readable, a sky/ground ambient, a rim
 // that outlines silhouettes against the dark wall, and a gentle highlight.
-const char* LIT_FRAGMENT = R"(#version 300 es
+const char* LIT_FRAGMENT = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
 uniform vec3 uRimColor;
 uniform float uRim;
 uniform float uSpecular;
@@ -75,26 +91,29 @@ uniform float uShininess;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = uColor * vColor * texture(uTexture, vUv);
+#else
+  vec4 base = uColor * vColor;
+#endif
   vec3 color = base.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 l = -normalize(uLightDirection);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    const float wrap = 0.45;
-    float diffuse = max((dot(n, l) + wrap) / (1.0 + wrap), 0.0);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-    vec3 h = normalize(l + v);
-    float spec = uSpecular * pow(max(dot(n, h), 0.0), uShininess) * step(0.0, dot(n, l));
-    color = base.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim + uLightColor * spec;
-  }
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCameraPosition - vWorld);
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * uRim;
+  vec3 h = normalize(v - uLightDirection);
+  // Schlick's stand-in for pow(x, shininess): one division instead of exp and log per pixel.
+  float x = max(dot(n, h), 0.0);
+  float spec = uSpecular * x / (uShininess - uShininess * x + x);
+  color = base.rgb * vLight + uRimColor * rim + uLightColor * spec;
+#endif
   fragColor = vec4(color + uEmission, base.a);
 }
 )";
 
-const char* QUAD_VERTEX = R"(#version 300 es
+const char* QUAD_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -108,7 +127,7 @@ void main() {
 }
 )";
 
-const char* QUAD_FRAGMENT = R"(#version 300 es
+const char* QUAD_FRAGMENT = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -117,9 +136,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
+GLuint CompileShader(GLenum type, const char* source, const char* defines = "") {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[3] = {"#version 300 es\n", defines, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -131,8 +151,9 @@ GLuint CompileShader(GLenum type, const char* source) {
   return s;
 }
 
-GLuint LinkProgram(const char* vertex, const char* fragment) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex), fs = CompileShader(GL_FRAGMENT_SHADER, fragment);
+GLuint LinkProgram(const char* vertex, const char* fragment, const char* defines = "") {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, defines);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, defines);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -188,9 +209,11 @@ struct Renderer::Impl {
 
   struct LitProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, uvTransform, texture, color, emission, lit, lightDirection,
+    GLint model, normalMatrix, viewProjection, uvTransform, texture, color, emission, lightDirection,
         lightColor, skyColor, groundColor, rimColor, rim, specular, shininess, cameraPosition;
-  } lit;
+  };
+  /// Indexed by (lit ? 1 : 0) | (textured ? 2 : 0).
+  LitProgram lit[4];
   struct QuadProgram {
     GLuint id = 0;
     GLint viewProjection, texture;
@@ -232,8 +255,15 @@ struct Renderer::Impl {
     int order;
     MeshRenderer* mesh;  // null: a quad batch
     size_t batch;
+    size_t sequence;  // ties keep scene order, so frames do not flicker
   };
   std::vector<Item> items;
+  struct Opaque {
+    float distance;
+    size_t sequence;
+    MeshRenderer* mesh;
+  };
+  std::vector<Opaque> opaque;
   std::vector<PlacedGlyph> glyphs;
 
   std::function<void()> overlay;
@@ -348,30 +378,33 @@ struct Renderer::Impl {
 
 Renderer::Renderer(Window& window, Engine& e, int samples) : impl(std::make_unique<Impl>(window)), engine(e) {
   Impl& r = *impl;
-  r.lit.id = LinkProgram(LIT_VERTEX, LIT_FRAGMENT);
-  auto litLoc = [&](const char* name) { return glGetUniformLocation(r.lit.id, name); };
-  r.lit.model = litLoc("uModel");
-  r.lit.normalMatrix = litLoc("uNormalMatrix");
-  r.lit.viewProjection = litLoc("uViewProjection");
-  r.lit.uvTransform = litLoc("uUvTransform");
-  r.lit.texture = litLoc("uTexture");
-  r.lit.color = litLoc("uColor");
-  r.lit.emission = litLoc("uEmission");
-  r.lit.lit = litLoc("uLit");
-  r.lit.lightDirection = litLoc("uLightDirection");
-  r.lit.lightColor = litLoc("uLightColor");
-  r.lit.skyColor = litLoc("uSkyColor");
-  r.lit.groundColor = litLoc("uGroundColor");
-  r.lit.rimColor = litLoc("uRimColor");
-  r.lit.rim = litLoc("uRim");
-  r.lit.specular = litLoc("uSpecular");
-  r.lit.shininess = litLoc("uShininess");
-  r.lit.cameraPosition = litLoc("uCameraPosition");
+  const char* variants[4] = {"", "#define LIT\n", "#define TEXTURED\n", "#define LIT\n#define TEXTURED\n"};
+  for (int v = 0; v < 4; ++v) {
+    Impl::LitProgram& p = r.lit[v];
+    p.id = LinkProgram(LIT_VERTEX, LIT_FRAGMENT, variants[v]);
+    auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = loc("uModel");
+    p.normalMatrix = loc("uNormalMatrix");
+    p.viewProjection = loc("uViewProjection");
+    p.uvTransform = loc("uUvTransform");
+    p.texture = loc("uTexture");
+    p.color = loc("uColor");
+    p.emission = loc("uEmission");
+    p.lightDirection = loc("uLightDirection");
+    p.lightColor = loc("uLightColor");
+    p.skyColor = loc("uSkyColor");
+    p.groundColor = loc("uGroundColor");
+    p.rimColor = loc("uRimColor");
+    p.rim = loc("uRim");
+    p.specular = loc("uSpecular");
+    p.shininess = loc("uShininess");
+    p.cameraPosition = loc("uCameraPosition");
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
+  }
   r.quad.id = LinkProgram(QUAD_VERTEX, QUAD_FRAGMENT);
   r.quad.viewProjection = glGetUniformLocation(r.quad.id, "uViewProjection");
   r.quad.texture = glGetUniformLocation(r.quad.id, "uTexture");
-  glUseProgram(r.lit.id);
-  glUniform1i(r.lit.texture, 0);
   glUseProgram(r.quad.id);
   glUniform1i(r.quad.texture, 0);
   r.currentProgram = r.quad.id;
@@ -395,12 +428,19 @@ Renderer::Renderer(Window& window, Engine& e, int samples) : impl(std::make_uniq
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  bool software =
+      rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
+  // A software rasteriser pays for every sample on the CPU: it gets none unless asked.
+  if (samples < 0) samples = software ? 0 : 4;
   r.samples = std::clamp(samples, 0, int(maxSamples));
+  Log::Info("Renderer: {} with {}x multisampling", rendererName ? rendererName : "unknown GL", r.samples);
   r.stream.reserve(16384);
   r.overlayStream.reserve(4096);
   r.batches.reserve(256);
   r.overlayBatches.reserve(256);
   r.items.reserve(256);
+  r.opaque.reserve(256);
   r.glyphs.reserve(512);
 
   std::string error;
@@ -417,7 +457,7 @@ Renderer::~Renderer() {
   engine.RemoveSystem(this);
   if (engine.GetService<Renderer>() == this) engine.SetService<Renderer>(nullptr);
   Impl& r = *impl;
-  glDeleteProgram(r.lit.id);
+  for (const Impl::LitProgram& p : r.lit) glDeleteProgram(p.id);
   glDeleteProgram(r.quad.id);
   glDeleteVertexArrays(1, &r.quadVao);
   glDeleteBuffers(1, &r.quadVertexBuffer);
@@ -431,6 +471,8 @@ Renderer::~Renderer() {
 }
 
 int Renderer::GetSamples() const { return impl->samples; }
+
+void Renderer::Finish() { glFinish(); }
 
 // ---------------------------------------------------------------------------------------------------
 // The frame
@@ -482,12 +524,17 @@ void Renderer::Render() {
       r.cameras.push_back(cam);
     }
   }
-  // Cameras that draw into textures go first, so icons are fresh in the same frame's views.
-  std::stable_sort(r.cameras.begin(), r.cameras.end(), [](const Camera* a, const Camera* b) {
+  // Cameras that draw into textures go first, so icons are fresh in the same frame's views; then by
+  // depth. An insertion sort: stable, few cameras, and no allocation.
+  auto before = [](const Camera* a, const Camera* b) {
     bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
     if (at != bt) return at;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < r.cameras.size(); ++i) {
+    for (size_t j = i; j > 0 && before(r.cameras[j], r.cameras[j - 1]); --j)
+      std::swap(r.cameras[j], r.cameras[j - 1]);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, r.frameBuffer);
   glViewport(0, 0, drawable.x, drawable.y);
@@ -572,16 +619,21 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
   r.stream.clear();
   r.batches.clear();
   r.items.clear();
+  r.opaque.clear();
 
   // Lit program: per-pass uniforms.
-  r.UseProgram(r.lit.id);
-  glUniformMatrix4fv(r.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-  glUniform3fv(r.lit.lightDirection, 1, glm::value_ptr(lighting.direction));
-  glUniform3fv(r.lit.lightColor, 1, glm::value_ptr(lighting.color));
-  glUniform3fv(r.lit.skyColor, 1, glm::value_ptr(lighting.skyColor));
-  glUniform3fv(r.lit.groundColor, 1, glm::value_ptr(lighting.groundColor));
-  glUniform3fv(r.lit.rimColor, 1, glm::value_ptr(lighting.rimColor));
-  glUniform3fv(r.lit.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
+  glm::vec3 lightDirection =
+      glm::length(lighting.direction) > 1e-6f ? glm::normalize(lighting.direction) : glm::vec3(0, -1, 0);
+  for (const Impl::LitProgram& p : r.lit) {
+    r.UseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform3fv(p.lightDirection, 1, glm::value_ptr(lightDirection));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(lighting.color));
+    glUniform3fv(p.skyColor, 1, glm::value_ptr(lighting.skyColor));
+    glUniform3fv(p.groundColor, 1, glm::value_ptr(lighting.groundColor));
+    glUniform3fv(p.rimColor, 1, glm::value_ptr(lighting.rimColor));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
+  }
   r.UseProgram(r.quad.id);
   glUniformMatrix4fv(r.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
 
@@ -590,20 +642,22 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
     const Material& mat = m.GetSharedMaterial() ? *m.GetSharedMaterial() : DEFAULT_MATERIAL;
     const GpuMesh& g = r.cache.Prepare(*m.mesh);
     if (g.indexCount == 0) return;
-    r.UseProgram(r.lit.id);
+    bool lit = mat.mode == MaterialMode::Lit || mat.mode == MaterialMode::Transparent;
+    const Impl::LitProgram& p = r.lit[(lit ? 1 : 0) | (mat.mainTexture ? 2 : 0)];
+    r.UseProgram(p.id);
     glm::mat4 model = m.GetNode().GetWorldMatrix();
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(r.lit.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(r.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(r.lit.uvTransform, 1, glm::value_ptr(MaterialUvTransform(mat)));
-    glUniform4fv(r.lit.color, 1, glm::value_ptr(mat.color));
-    glUniform3fv(r.lit.emission, 1, glm::value_ptr(mat.emission));
-    bool lit = mat.mode == MaterialMode::Lit || mat.mode == MaterialMode::Transparent;
-    glUniform1i(r.lit.lit, lit ? 1 : 0);
-    glUniform1f(r.lit.rim, mat.rim);
-    glUniform1f(r.lit.specular, mat.specular);
-    glUniform1f(r.lit.shininess, std::max(mat.shininess, 1.0f));
-    glBindTexture(GL_TEXTURE_2D, r.cache.Prepare(mat.mainTexture ? *mat.mainTexture : *r.white));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+    glUniform3fv(p.emission, 1, glm::value_ptr(mat.emission));
+    glUniform1f(p.rim, mat.rim);
+    glUniform1f(p.specular, mat.specular);
+    glUniform1f(p.shininess, std::max(mat.shininess, 1.0f));
+    if (mat.mainTexture) {
+      glUniform4fv(p.uvTransform, 1, glm::value_ptr(MaterialUvTransform(mat)));
+      glBindTexture(GL_TEXTURE_2D, r.cache.Prepare(*mat.mainTexture));
+    }
     if (mat.doubleSided) {
       glDisable(GL_CULL_FACE);
     } else {
@@ -626,11 +680,16 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
   for (MeshRenderer* m : r.meshes) {
     const auto& mat = m->GetSharedMaterial();
     if (mat && mat->IsTransparent()) {
-      r.items.push_back({distanceOf(m->GetNode().GetPosition()), m->sortingOrder, m, 0});
+      r.items.push_back({distanceOf(m->GetNode().GetPosition()), m->sortingOrder, m, 0, r.items.size()});
     } else {
-      drawMesh(*m);
+      r.opaque.push_back({distanceOf(m->GetNode().GetPosition()), r.opaque.size(), m});
     }
   }
+  // Front to back, so hidden fragments fail the depth test before they are shaded.
+  std::sort(r.opaque.begin(), r.opaque.end(), [](const Impl::Opaque& a, const Impl::Opaque& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
+  });
+  for (const Impl::Opaque& o : r.opaque) drawMesh(*o.mesh);
 
   // Blob shadows: one batch of soft dark discs on the floor.
   size_t shadowBatch = r.BeginBatch(r.batches, r.stream, r.blob.get(), nullptr, MaterialMode::Transparent);
@@ -679,7 +738,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
     size_t b = r.BeginBatch(r.batches, r.stream, tex, nullptr, s->GetDrawnMode());
     r.AppendQuad(r.stream, corners, s->GetFrameUv(), s->GetDrawnColor(), tex && tex->IsRenderTarget());
     r.EndBatch(r.batches, r.stream, b);
-    r.items.push_back({distanceOf(n.GetPosition()), s->sortingOrder, nullptr, b});
+    r.items.push_back({distanceOf(n.GetPosition()), s->sortingOrder, nullptr, b, r.items.size()});
   }
 
   // 3D text: one batch per label.
@@ -701,7 +760,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
       r.AppendQuad(r.stream, corners, {g.uvMin.x, g.uvMax.y, g.uvMax.x, g.uvMin.y}, t->color, false);
     }
     r.EndBatch(r.batches, r.stream, b);
-    r.items.push_back({distanceOf(n.GetPosition()), t->sortingOrder, nullptr, b});
+    r.items.push_back({distanceOf(n.GetPosition()), t->sortingOrder, nullptr, b, r.items.size()});
   }
 
   // Particles: camera-facing quads, one batch per system.
@@ -723,7 +782,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
       r.AppendQuad(r.stream, corners, {0, 0, 1, 1}, ps->GetColor(p), tex->IsRenderTarget());
     }
     r.EndBatch(r.batches, r.stream, b);
-    r.items.push_back({distanceOf(n.GetPosition()), 0, nullptr, b});
+    r.items.push_back({distanceOf(n.GetPosition()), 0, nullptr, b, r.items.size()});
   }
 
   r.UploadStream(r.stream);
@@ -736,9 +795,11 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
   r.DrawBatch(r.batches[shadowBatch], stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
-  std::stable_sort(r.items.begin(), r.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+  // std::sort with an explicit tie-break: stable_sort would allocate a buffer every frame.
+  std::sort(r.items.begin(), r.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
     if (a.distance != b.distance) return a.distance > b.distance;
-    return a.order < b.order;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
   });
   for (const Impl::Item& item : r.items) {
     if (item.mesh) {

@@ -52,8 +52,9 @@ struct Quad2D {
 class Renderer : public EngineSystem {
  public:
   /// Compiles every shader on the window's context, registers with `engine`. `samples` is the
-  /// multisampling wanted (clamped to what the GL offers; 0 = none).
-  Renderer(Window& window, Engine& engine, int samples = 4);
+  /// multisampling wanted (clamped to what the GL offers; 0 = none; -1 = 4 on a GPU, none on a
+  /// software rasteriser).
+  Renderer(Window& window, Engine& engine, int samples = -1);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -67,6 +68,8 @@ class Renderer : public EngineSystem {
   std::vector<uint8_t> ReadPixels(int& width, int& height);
 
   const RenderStats& GetStats() const { return stats; }
+  /// Waits until the GPU has finished everything drawn so far (for timing).
+  void Finish();
   Lighting lighting;
   /// The shared display font of 3D text and the UI (null only if the system has no font at all).
   const std::shared_ptr<Font>& GetDefaultFont() const { return defaultFont; }
