@@ -1,0 +1,31 @@
+#pragma once
+// Helpers the procedural models are built with: merging shapes into one vertex-coloured mesh (one draw
+// for a crowd or a trim), an open tapered tube for nets, and small generated textures.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace content {
+
+/// Appends `shape` moved by `transform` and tinted `color` to `target` (vertex colours).
+void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4& transform,
+                const glm::vec4& color);
+/// A transform from a position, Euler angles in degrees (z, then x, then y) and a scale.
+glm::mat4 Pose(const glm::vec3& position, const glm::vec3& eulerDegrees = {0, 0, 0},
+               const glm::vec3& scale = {1, 1, 1});
+
+/// An open tube along -y from `topRadius` at y = 0 to `bottomRadius` at y = -height: `rows` + 1 rings of
+/// `segments` vertices each, ring by ring from the top, with no duplicated seam (a cloth can use it).
+engine::Mesh NetTube(float topRadius, float bottomRadius, float height, int segments, int rows);
+/// The same tube for drawing: the seam is duplicated so the lattice texture wraps; `source` receives
+/// for every drawn vertex the NetTube vertex it shows.
+engine::Mesh NetTubeForDrawing(float topRadius, float bottomRadius, float height, int segments, int rows,
+                               std::vector<uint32_t>& source);
+/// A diamond lattice of strands on transparent ground, `cells` diamonds across, for nets.
+std::shared_ptr<engine::Texture> NetLatticeTexture(int size, float strandWidth);
+
+}  // namespace content

@@ -1,0 +1,51 @@
+#include "match/HoopCollider.h"
+
+#include "engine/core/Node.h"
+#include "engine/physics/Collider.h"
+#include "match/HoopController.h"
+
+namespace game {
+
+namespace {
+
+const engine::Node& RootOf(const engine::Node& node) {
+  const engine::Node* n = &node;
+  while (n->GetParent()) n = n->GetParent();
+  return *n;
+}
+
+// The characters' objects are the roots named "Player" (the human's) and "AI".
+bool FindCharacter(const engine::Node& root, bool& isPlayer) {
+  if (root.GetName() == "Player") {
+    isPlayer = true;
+    return true;
+  }
+  if (root.GetName() == "AI") {
+    isPlayer = false;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void HoopCollider::OnTriggerEnter(engine::Collider& other) { Forward(other, Report::Enter); }
+void HoopCollider::OnTriggerStay(engine::Collider& other) { Forward(other, Report::Stay); }
+void HoopCollider::OnTriggerExit(engine::Collider& other) { Forward(other, Report::Exit); }
+
+void HoopCollider::Forward(engine::Collider& other, Report report) {
+  const engine::Node& node = other.GetNode();
+  if (node.GetLayer() != CHARACTER_LAYER) return;
+  bool isPlayer = false;
+  if (!FindCharacter(RootOf(node), isPlayer)) return;
+  engine::Node* parent = GetNode().GetParent();
+  HoopController* hoop = parent ? parent->GetComponent<HoopController>() : nullptr;
+  if (!hoop) return;
+  switch (report) {
+    case Report::Enter: hoop->OnCharacterEntered(myIndex, isPlayer); break;
+    case Report::Stay: hoop->OnCharacterStay(myIndex, isPlayer); break;
+    case Report::Exit: hoop->OnCharacterExit(myIndex, isPlayer); break;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The per-hoop data on every hoop model template: display name and picture.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Texture.h"
+
+namespace game {
+
+class HoopInfo : public engine::ComponentT<HoopInfo> {
+ public:
+  /// The hoop's display name.
+  std::string name;
+  /// The hoop's picture (a rendered texture when a renderer exists, else a drawn one).
+  std::shared_ptr<engine::Texture> icon;
+};
+
+}  // namespace game
