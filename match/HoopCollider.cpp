@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "match/HoopController.h"
+#include "match/Player.h"
 
 namespace game {
 
@@ -14,19 +15,6 @@ const engine::Node& RootOf(const engine::Node& node) {
   return *n;
 }
 
-// The characters' objects are the roots named "Player" (the human's) and "AI".
-bool FindCharacter(const engine::Node& root, bool& isPlayer) {
-  if (root.GetName() == "Player") {
-    isPlayer = true;
-    return true;
-  }
-  if (root.GetName() == "AI") {
-    isPlayer = false;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void HoopCollider::OnTriggerEnter(engine::Collider& other) { Forward(other, Report::Enter); }
@@ -36,8 +24,10 @@ void HoopCollider::OnTriggerExit(engine::Collider& other) { Forward(other, Repor
 void HoopCollider::Forward(engine::Collider& other, Report report) {
   const engine::Node& node = other.GetNode();
   if (node.GetLayer() != CHARACTER_LAYER) return;
-  bool isPlayer = false;
-  if (!FindCharacter(RootOf(node), isPlayer)) return;
+  // Only characters carry layer-8 colliders; their Player sits on the root of the ragdoll's tree.
+  const Player* character = RootOf(node).GetComponent<Player>();
+  if (!character) return;
+  const bool isPlayer = character->GetCharacterType() == CharacterType::Player;
   engine::Node* parent = GetNode().GetParent();
   HoopController* hoop = parent ? parent->GetComponent<HoopController>() : nullptr;
   if (!hoop) return;

@@ -20,11 +20,13 @@ TEST(DunkPhysics, FallingStraightThroughTheRingScoresOnce) {
   EXPECT_EQ(world.hoop->playerCurrentIndex, 0);
 }
 
-TEST(DunkPhysics, OnlyTheCharactersLayerCounts) {
+TEST(DunkPhysics, OnlyTheCharactersLayerCountsAndOnlyForACharacter) {
   HoopWorld world;
   world.StartMatch();
   world.Ball("AI", ABOVE_RING, 0.3f, false, 12);
   world.Ball("Player", ABOVE_RING + glm::vec3(0, 1.5f, 0), 0.25f, false, 0);
+  // On layer 8 but not part of a character (no Player on its root).
+  world.Ball("Prop", ABOVE_RING + glm::vec3(0, 3.0f, 0), 0.25f, false, 8, false);
   world.Step(150);
   EXPECT_EQ(world.match->GetPlayerScore() + world.match->GetAIScore(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "content/Arena.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "match/GameplayManager.h"
 #include "match/HoopController.h"
+#include "match/Player.h"
 
 namespace hooptest {
 
@@ -50,9 +52,14 @@ class HoopWorld {
     ASSERT_TRUE(match->GetGameplayStarted());
     nodes.hoopGroup->SetPosition({0, content::HOOP_HEIGHT, 0});
   }
-  /// A ball on the characters' layer under a root named like a character's object.
-  engine::Node* Ball(const char* character, glm::vec3 position, float radius, bool kinematic, int layer = 8) {
+  /// A ball on the characters' layer under a root that carries a Player ("Player" or "AI"), or none.
+  engine::Node* Ball(const char* character, glm::vec3 position, float radius, bool kinematic, int layer = 8,
+                     bool withPlayer = true) {
     engine::Node* root = engine.GetScene().CreateNode(character);
+    if (withPlayer) {
+      root->AddComponent<game::Player>()->characterType =
+          std::string(character) == "AI" ? game::CharacterType::AI : game::CharacterType::Player;
+    }
     engine::Node* ball = engine.GetScene().CreateNode("Ball", root);
     ball->SetLayer(layer);
     ball->SetPosition(position);
