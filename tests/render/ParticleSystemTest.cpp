@@ -139,6 +139,15 @@ TEST_F(ParticleSystemTest, StopActionsRunWhenTheLastParticleDies) {
   }
 }
 
+TEST_F(ParticleSystemTest, ASystemThatNeverPlayedTakesNoStopAction) {
+  Make([](ParticleSystem& p) {
+    p.playOnAwake = false;
+    p.stopAction = engine::StopAction::Destroy;
+  });
+  Frames(5);
+  EXPECT_NE(engine.GetScene().Find("Effect"), nullptr);
+}
+
 TEST_F(ParticleSystemTest, LoopingReplaysBurstsEachCycleAndStopLetsParticlesFinish) {
   ParticleSystem* ps = Make([](ParticleSystem& p) {
     p.duration = 0.5f;
