@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -82,14 +83,24 @@ Window::Window(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+  static const char* NO_DISPLAY =
+      "No display available (set SDL_VIDEODRIVER=offscreen to render without one, or use --headless)";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = "No display available (set SDL_VIDEODRIVER=offscreen to render without one, or use --headless)";
+    error = NO_DISPLAY;
     Log::Debug("SDL video: {}", SDL_GetError());
     return nullptr;
   }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  // SDL quietly falls back to its display-less drivers when no display answers; a player who ran the
+  // game without one should hear so, not get an invisible window. Only an explicit request gets them.
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (!requested || driver != requested)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = NO_DISPLAY;
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
-  const char* driver = SDL_GetCurrentVideoDriver();
-  impl->offscreen = driver && std::string(driver) == "offscreen";
+  impl->offscreen = driver == "offscreen";
   impl->controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
   impl->window = TryCreate(settings);
