@@ -15,9 +15,10 @@ struct ProgramRun {
   std::string out;
 };
 
-ProgramRun RunProgram(const std::string& args) {
+ProgramRun RunProgram(const std::string& args, const std::string& env = "") {
   // Our own binary with fixed arguments: the shell only splits them.
-  std::string cmd = std::string("'") + RIMRIVALS_BINARY + "' " + args + " 2>/dev/null";
+  std::string cmd = env + " '" + RIMRIVALS_BINARY + "' " + args + " 2>&1 >/dev/null";
+  if (env.empty()) cmd = std::string("'") + RIMRIVALS_BINARY + "' " + args + " 2>/dev/null";
   ProgramRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -62,6 +63,15 @@ TEST_F(ProgramTest, CheckCsvPrintsSizeThenGrid) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "size = 3,3\na|b|\nc||\n");
   EXPECT_EQ(RunProgram("--check-csv '" + (dir / "missing.csv").string() + "'").code, 2);
+}
+
+TEST_F(ProgramTest, NoDisplaySaysHowToRunWithoutOne) {
+  // Standard error only: the line a player sees.
+  ProgramRun r = RunProgram("--frames 5 --data-dir '" + (dir / "d").string() + "'",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.out.find("No display available"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
 }
 
 TEST_F(ProgramTest, BadValueExitsWithTwo) { EXPECT_EQ(RunProgram("--frames abc").code, 2); }
