@@ -1,0 +1,32 @@
+#pragma once
+// The sixteen character models of the catalog, built procedurally as inactive templates: chunky,
+// toy-like ragdolls with big heads. Common ones wear clean primary colours and a jersey number, rare
+// ones two-tone outfits and one accessory, legendary ones a striking material and a signature piece.
+//
+// Every model shares one skeleton of eleven bones, so all characters jump and tumble alike:
+//   "Root" (pelvis) - "Spine" (chest) - "Head"
+//                   \ "UpperLeg.L/R" - "LowerLeg.L/R"
+//   "Spine"         \ "UpperArm.L/R" - "LowerArm.L/R"
+// Each bone carries a rigid body and a capsule collider; torso and head on layer 8 (what the hoop
+// counts), limbs on layer 12. ".L" is the character's left, on +x as it faces the camera.
+
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+namespace content {
+
+inline constexpr int CHARACTER_COUNT = 16;
+/// Layers of the torso and head colliders, and of the limbs.
+inline constexpr int CHARACTER_BODY_LAYER = 8;
+inline constexpr int CHARACTER_LIMB_LAYER = 12;
+/// Height of the pelvis bone above the feet when standing.
+inline constexpr float CHARACTER_PELVIS_HEIGHT = 0.95f;
+
+/// Builds the 16 templates under `parent`, inactive, in global catalog order (0-5 common, 6-11 rare,
+/// 12-15 legendary). Each icon is rendered from the model when a renderer exists (through a one-frame
+/// photo stage), and drawn on the CPU otherwise.
+std::vector<engine::Node*> BuildCharacterTemplates(engine::Scene& scene, engine::Node& parent);
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+// A short-lived photo stage: visual copies of the character models in front of cameras that draw into
+// their icon textures. It lives for exactly one rendered frame, then removes itself.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class CharacterIconStage : public engine::ComponentT<CharacterIconStage> {
+ public:
+  void Start() override;
+
+ private:
+  engine::Coroutine RemoveAfterRender();
+};
+
+}  // namespace game
