@@ -8,9 +8,11 @@
 #include <system_error>
 #include <thread>
 
+#include "app/MatchSession.h"
 #include "app/Options.h"
 #include "content/DemoScene.h"
 #include "content/DemoUi.h"
+#include "content/MainScene.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -128,6 +130,7 @@ int RunApp(int argc, char** argv) {
     }
     const glm::ivec2 size = window->GetDrawableSize();
     engine.GetScreen().Set(size.x, size.y, window->GetDpi());
+    // The renderer registers itself as the frame's drawing system and as a service.
     renderer = std::make_unique<engine::Renderer>(*window, engine);
     textInput = std::make_unique<engine::WindowTextInput>(*window);
     engine.SetService<engine::TextInputSource>(textInput.get());
@@ -138,18 +141,19 @@ int RunApp(int argc, char** argv) {
   engine::AudioDevice audio({o.headless, "", 32});
   engine.AddSystem(&audio);
   engine.SetService(&audio);
-  if (renderer) {
-    // Drawing comes last in the frame, after physics and audio have had their say.
-    engine.AddSystem(renderer.get());
-    engine.SetService(renderer.get());
-  }
 
   content::RegisterScenes(engine.GetScene());
+  MatchSession match({o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay});
+  if (std::string error; !match.Open(error)) {
+    std::cerr << "rimrivals: " << error << "\n";
+    return 2;
+  }
+  if (match.IsActive()) match.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
   engine.GetScene().RegisterScene("Demo", [](engine::Scene& scene) {
     content::BuildDemoScene(scene);
     content::AddDemoUi(scene);
   });
-  engine.GetScene().LoadSceneNow(o.demoScene ? "Demo" : content::MAIN_SCENE);
+  engine.GetScene().LoadSceneNow(o.demoScene ? "Demo" : o.direct ? content::MAIN_SCENE : content::BOOT_SCENE);
   if (o.deepLink) cloud.DeliverDeepLink(*o.deepLink);
 
   // Offscreen and headless runs use the fixed frame time, so they replay exactly.

@@ -57,6 +57,20 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   auto* deepLinkOpt =
       app.add_option("--deep-link", deepLink, "Deliver a deep link URL to the game at start-up");
 
+  app.add_flag("--start-match", o.startMatch, "Start a match right after start-up, skipping the screens");
+  app.add_flag("--autoplay", o.autoplay, "A bot taps for the human's side");
+  std::string trace;
+  std::string record;
+  std::string replay;
+  auto* traceOpt =
+      app.add_option("--trace", trace, "Write every match event and 10 samples a second to FILE (JSON lines)")
+          ->type_name("FILE");
+  auto* recordOpt =
+      app.add_option("--record", record, "Write the human's inputs with their frame numbers to FILE")
+          ->type_name("FILE");
+  auto* replayOpt =
+      app.add_option("--replay", replay, "Feed the inputs recorded in FILE back in")->type_name("FILE");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -103,6 +117,13 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   }
   if (*shotOpt) o.screenshot = screenshot;
   if (*deepLinkOpt) o.deepLink = deepLink;
+  if (*traceOpt) o.trace = trace;
+  if (*recordOpt) o.record = record;
+  if (*replayOpt) o.replay = replay;
+  if (o.record && o.replay && std::filesystem::path(*o.record) == std::filesystem::path(*o.replay)) {
+    err << "rimrivals: --record and --replay must name different files\n";
+    return 2;
+  }
   for (const std::string& s : at) {
     char* end = nullptr;
     double t = std::strtod(s.c_str(), &end);

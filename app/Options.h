@@ -26,6 +26,11 @@ struct AppOptions {
   std::vector<double> screenshotTimes;
   bool demoScene = false;
   std::optional<std::string> deepLink;
+  bool startMatch = false;
+  bool autoplay = false;
+  std::optional<std::filesystem::path> trace;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
 };
 
 /// Parses the command line. Returns an exit code when the program should stop right away (after

@@ -1,20 +1,13 @@
 #include "content/Scenes.h"
 
-#include "engine/core/Node.h"
+#include "content/BootScene.h"
+#include "content/MainScene.h"
 
 namespace content {
 
-namespace {
-
-void BuildMainScene(engine::Scene& scene) {
-  // The arena and the screens come with the match and menu work; until then the world holds
-  // the scene's fixed anchors.
-  scene.CreateNode("Managers");
-  scene.CreateNode("Canvas");
+void RegisterScenes(engine::Scene& scene) {
+  scene.RegisterScene(BOOT_SCENE, [](engine::Scene& s) { BuildBootScene(s, MAIN_SCENE); });
+  scene.RegisterScene(MAIN_SCENE, BuildMainScene);
 }
-
-}  // namespace
-
-void RegisterScenes(engine::Scene& scene) { scene.RegisterScene(MAIN_SCENE, BuildMainScene); }
 
 }  // namespace content

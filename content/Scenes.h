@@ -6,8 +6,9 @@
 namespace content {
 
 inline constexpr const char* MAIN_SCENE = "Main";
+inline constexpr const char* BOOT_SCENE = "Boot";
 
-/// Registers every scene the program can load.
+/// Registers every scene the program can load: "Boot", which hands over to "Main", and "Main".
 void RegisterScenes(engine::Scene& scene);
 
 }  // namespace content

@@ -1,0 +1,168 @@
+#include "app/MatchDriver.h"
+
+#include "app/MatchSession.h"
+#include "boot/GameController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "match/GameplayManager.h"
+#include "menus/MenuController.h"
+#include "progression/ExecutionOrder.h"
+#include "progression/GameStateManager.h"
+
+namespace rr {
+
+namespace {
+
+long long FrameCount() { return engine::Engine::Get().GetTime().GetFrameCount(); }
+
+const char* ResultName(game::GameFinishedStatus status) {
+  switch (status) {
+    case game::GameFinishedStatus::InProgress: return "InProgress";
+    case game::GameFinishedStatus::Won: return "Won";
+    case game::GameFinishedStatus::Lost: return "Lost";
+    case game::GameFinishedStatus::Draw: return "Draw";
+  }
+  return "Unknown";
+}
+
+// Where a bot's or a replayed tap lands: the middle of the left or right half.
+glm::vec2 TapPixel(bool isRight) {
+  const auto& screen = engine::Engine::Get().GetScreen();
+  return {screen.GetWidth() * (isRight ? 0.75f : 0.25f), screen.GetHeight() * 0.5f};
+}
+
+}  // namespace
+
+int MatchDriver::ExecutionOrder() const { return game::ExecutionOrders::MENU_STACK + 1; }
+
+void MatchDriver::Awake() {
+  game::GameplayManager* match = game::GameplayManager::instance;
+  MatchTrace* trace = session ? session->GetTrace() : nullptr;
+  if (!match || !trace) return;
+  initId = match->GameplayInit.Subscribe([trace](int) {
+    if (auto* m = game::GameplayManager::instance) trace->Reset(FrameCount(), m->GetRoundNumber());
+  });
+  timerId =
+      match->ShowStartTimer.Subscribe([trace](int seconds) { trace->Countdown(FrameCount(), seconds); });
+  scoreId = match->ScoreAdded.Subscribe([trace](bool isPlayer) {
+    if (auto* m = game::GameplayManager::instance)
+      trace->Point(FrameCount(), isPlayer, m->GetPlayerScore(), m->GetAIScore(), m->GetTimer());
+  });
+  jumpId = match->JumpRequested.Subscribe(
+      [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); });
+}
+
+void MatchDriver::OnDestroy() { Unsubscribe(); }
+
+void MatchDriver::Unsubscribe() {
+  if (game::GameplayManager* match = game::GameplayManager::instance) {
+    if (initId) match->GameplayInit.Unsubscribe(initId);
+    if (timerId) match->ShowStartTimer.Unsubscribe(timerId);
+    if (scoreId) match->ScoreAdded.Unsubscribe(scoreId);
+    if (jumpId) match->JumpRequested.Unsubscribe(jumpId);
+  }
+  initId = timerId = scoreId = jumpId = 0;
+}
+
+void MatchDriver::StartMatch() {
+  game::GameplayManager* match = game::GameplayManager::instance;
+  if (!match) return;
+  game::MenuController* menus = game::MenuController::instance;
+  if (menus) menus->ClearMenusList();
+  if (match->GetStartedFromInitial() && game::GameController::instance)
+    game::GameController::instance->StartGameplay();
+  else
+    match->StartGameplay();
+  if (menus) menus->ShowMenu(game::MenuType::GameplayHUD, "");
+}
+
+void MatchDriver::Start() {
+  if (session && session->GetOptions().startMatch) StartMatch();
+}
+
+void MatchDriver::Update() {
+  if (!session) return;
+  Record();
+  Replay();
+  Autoplay();
+}
+
+void MatchDriver::Record() {
+  std::ostream* out = session->GetRecordStream();
+  if (!out) return;
+  const engine::Input& input = engine::Engine::Get().GetInput();
+  const long long frame = FrameCount();
+  if (input.GetPointerDown()) {
+    InputRecord::Entry entry;
+    entry.frame = frame;
+    entry.kind = InputRecord::Entry::Kind::Tap;
+    entry.pixel = input.GetPointerPosition();
+    InputRecord::WriteEntry(*out, entry);
+  }
+  for (engine::Key key :
+       {engine::Key::A, engine::Key::D, engine::Key::Left, engine::Key::Right, engine::Key::Escape}) {
+    if (!input.GetKeyDown(key)) continue;
+    InputRecord::Entry entry;
+    entry.frame = frame;
+    entry.kind = InputRecord::Entry::Kind::Key;
+    entry.key = key;
+    InputRecord::WriteEntry(*out, entry);
+  }
+}
+
+void MatchDriver::Replay() {
+  const InputRecord* record = session->GetReplay();
+  if (!record) return;
+  const auto& entries = record->GetEntries();
+  // Injected now, seen by the next frame: the frame the input was recorded in.
+  const long long next = FrameCount() + 1;
+  engine::Input& input = engine::Engine::Get().GetInput();
+  while (replayIndex < entries.size() && entries[replayIndex].frame <= next) {
+    const InputRecord::Entry& entry = entries[replayIndex++];
+    if (entry.frame < next)
+      engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
+    if (entry.kind == InputRecord::Entry::Kind::Tap)
+      input.InjectTap(entry.pixel);
+    else
+      input.InjectKeyPress(entry.key);
+  }
+}
+
+void MatchDriver::Autoplay() {
+  AutoPlayer* bot = session->GetAutoPlayer();
+  game::GameplayManager* match = game::GameplayManager::instance;
+  if (!bot || !match || !match->GetGameplayStarted() || match->GetGameFinished()) return;
+  const engine::Node* hoop = match->GetSpawnedHoop();
+  const glm::vec3 ring = hoop ? hoop->GetPosition() : match->GetHoopFinalPosition();
+  auto& engine = engine::Engine::Get();
+  const AutoPlayer::Tap tap =
+      bot->Decide(match->GetPlayerFbxRootPosition(), ring, engine.GetTime().GetDeltaTime());
+  if (tap != AutoPlayer::Tap::None) engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right));
+}
+
+void MatchDriver::LateUpdate() {
+  MatchTrace* trace = session ? session->GetTrace() : nullptr;
+  game::GameplayManager* match = game::GameplayManager::instance;
+  if (!trace || !match) return;
+  const long long frame = FrameCount();
+  const bool started = match->GetGameplayStarted();
+  if (started && !wasStarted) trace->Start(frame);
+  wasStarted = started;
+  const bool finished = match->GetGameFinished();
+  if (finished && !wasFinished) {
+    const int status =
+        game::GameStateManager::instance
+            ? static_cast<int>(game::GameStateManager::instance->GetCurrentTournament().GetStatus())
+            : -1;
+    trace->Finish(frame, ResultName(match->GetGameFinishedStatus()), match->GetPlayerScore(),
+                  match->GetAIScore(), match->GetTimer(), status);
+  }
+  wasFinished = finished;
+  const double time = engine::Engine::Get().GetTime().GetTime();
+  if (trace->SampleDue(time))
+    trace->Sample(frame, time, match->GetTimer(), match->GetPlayerFbxRootPosition(),
+                  match->GetAIFbxRootPosition());
+}
+
+}  // namespace rr

@@ -1,0 +1,68 @@
+#pragma once
+// The match tools of the command line for one run: start a match at once, let a bot play the human's
+// side, write a trace, record or replay the human's inputs. Owns the files; the MatchDriver component
+// in the main scene does the per-frame work.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "app/InputRecord.h"
+#include "app/MatchTrace.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace rr {
+
+struct MatchToolsOptions {
+  /// Start a match right after start-up, skipping the screens.
+  bool startMatch = false;
+  /// A bot taps for the human's side.
+  bool autoplay = false;
+  /// Seeds the bot's own generator.
+  uint32_t seed = 0;
+  std::optional<std::filesystem::path> trace;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+};
+
+class MatchSession {
+ public:
+  explicit MatchSession(MatchToolsOptions options);
+  ~MatchSession();
+  MatchSession(const MatchSession&) = delete;
+  MatchSession& operator=(const MatchSession&) = delete;
+
+  /// Opens the trace and record files and reads the replay. False with `error` set when one fails.
+  bool Open(std::string& error);
+  /// True when any tool is asked for.
+  bool IsActive() const;
+  /// Registers `sceneName` again: `builder` makes the scene, then the driver is added to it.
+  void Install(engine::Scene& scene, const std::string& sceneName,
+               std::function<void(engine::Scene&)> builder);
+  /// Writes what is buffered.
+  void Flush();
+
+  const MatchToolsOptions& GetOptions() const { return options; }
+  MatchTrace* GetTrace() { return trace.get(); }
+  std::ostream* GetRecordStream() { return recordFile ? &*recordFile : nullptr; }
+  const InputRecord* GetReplay() const { return replay ? &*replay : nullptr; }
+  AutoPlayer* GetAutoPlayer() { return autoPlayer ? &*autoPlayer : nullptr; }
+
+ private:
+  MatchToolsOptions options;
+  std::optional<std::ofstream> traceFile;
+  std::unique_ptr<MatchTrace> trace;
+  std::optional<std::ofstream> recordFile;
+  std::optional<InputRecord> replay;
+  std::optional<AutoPlayer> autoPlayer;
+};
+
+}  // namespace rr

@@ -1,0 +1,75 @@
+#include "app/MatchTrace.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace rr {
+
+namespace {
+
+std::string Vec(const glm::vec3& v) {
+  return "[" + MatchTrace::Number(v.x) + "," + MatchTrace::Number(v.y) + "," + MatchTrace::Number(v.z) + "]";
+}
+
+const char* Who(bool isPlayer) { return isPlayer ? "\"player\"" : "\"ai\""; }
+
+}  // namespace
+
+std::string MatchTrace::Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  std::string s(text);
+  // Rounding can leave a negative zero, which would differ from a positive one for no reason.
+  if (s == "-0.000") s = "0.000";
+  return s;
+}
+
+void MatchTrace::Line(long long frame, std::string_view event, const std::string& rest) {
+  out << "{\"frame\":" << frame << ",\"event\":\"" << event << "\"" << rest << "}\n";
+}
+
+void MatchTrace::Reset(long long frame, int round) {
+  Line(frame, "reset", ",\"round\":" + std::to_string(round));
+}
+
+void MatchTrace::Countdown(long long frame, int seconds) {
+  Line(frame, "countdown", ",\"seconds\":" + std::to_string(seconds));
+}
+
+void MatchTrace::Start(long long frame) { Line(frame, "start", ""); }
+
+void MatchTrace::Jump(long long frame, bool isPlayer, bool isRight) {
+  Line(frame, "jump",
+       std::string(",\"who\":") + Who(isPlayer) + ",\"side\":\"" + (isRight ? "right" : "left") + "\"");
+}
+
+void MatchTrace::Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft) {
+  Line(frame, "point",
+       std::string(",\"who\":") + Who(isPlayer) + ",\"player\":" + std::to_string(playerScore) +
+           ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft));
+}
+
+void MatchTrace::Finish(long long frame, std::string_view result, int playerScore, int aiScore,
+                        float timeLeft, int tournamentStatus) {
+  Line(frame, "finish",
+       ",\"result\":\"" + std::string(result) + "\",\"player\":" + std::to_string(playerScore) +
+           ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft) +
+           ",\"tournamentStatus\":" + std::to_string(tournamentStatus));
+}
+
+void MatchTrace::Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player,
+                        const glm::vec3& ai) {
+  Line(frame, "sample",
+       ",\"time\":" + Number(gameTime) + ",\"timeLeft\":" + Number(timeLeft) + ",\"player\":" + Vec(player) +
+           ",\"ai\":" + Vec(ai));
+}
+
+bool MatchTrace::SampleDue(double gameTime) {
+  // A small tolerance keeps 0.1-second steps of float time from slipping a frame.
+  if (gameTime * SAMPLES_PER_SECOND + 1e-6 < static_cast<double>(nextSample)) return false;
+  nextSample = static_cast<long long>(std::floor(gameTime * SAMPLES_PER_SECOND + 1e-6)) + 1;
+  return true;
+}
+
+}  // namespace rr

@@ -1,0 +1,44 @@
+#pragma once
+// Writes a match as JSON lines: one object per match event, and samples of both characters' root
+// bones ten times a second of game time. Numbers have a fixed format, so the same run gives the same
+// bytes.
+
+#include <glm/vec3.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace rr {
+
+class MatchTrace {
+ public:
+  /// Samples per second of game time.
+  static constexpr int SAMPLES_PER_SECOND = 10;
+
+  explicit MatchTrace(std::ostream& out) : out(out) {}
+
+  void Reset(long long frame, int round);
+  /// The countdown begins.
+  void Countdown(long long frame, int seconds);
+  /// Play begins: the countdown is over.
+  void Start(long long frame);
+  void Jump(long long frame, bool isPlayer, bool isRight);
+  void Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft);
+  void Finish(long long frame, std::string_view result, int playerScore, int aiScore, float timeLeft,
+              int tournamentStatus);
+  void Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player, const glm::vec3& ai);
+
+  /// True when a sample is due at `gameTime` (and marks it taken).
+  bool SampleDue(double gameTime);
+
+  /// Fixed formatting: three decimals, no exponent, "-0.000" written as "0.000".
+  static std::string Number(double value);
+
+ private:
+  void Line(long long frame, std::string_view event, const std::string& rest);
+
+  std::ostream& out;
+  long long nextSample = 0;
+};
+
+}  // namespace rr

@@ -1,0 +1,146 @@
+// A whole autoplayed match, headless: seconds of match simulated per second of wall time; the time
+// from process start to the first simulated frame; and the peak resident memory of a headless match.
+// The last two run the real program as a child process.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/MatchSession.h"
+#include "content/MainScene.h"
+#include "content/Scenes.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/MemoryStore.h"
+#include "match/GameplayManager.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The program beside this benchmark in the build tree.
+fs::path ProgramPath() {
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "rimrivals";
+}
+
+struct ChildRun {
+  bool ok = false;
+  double wallSeconds = 0;
+  long peakKilobytes = 0;
+};
+
+// Runs the program with `args`, its output discarded; the child's own peak resident set size.
+ChildRun RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = ProgramPath().string();
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ChildRun run;
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+      run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      run.peakKilobytes = usage.ru_maxrss;
+    }
+  }
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+fs::path TempData(const char* name) {
+  return fs::temp_directory_path() / ("rr-bench-match-" + std::to_string(getpid()) + "-" + name);
+}
+
+void BM_AutoplayedMatch(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
+  double simulated = 0;
+  double wall = 0;
+  uint32_t seed = 7;
+  for (auto _ : state) {
+    engine::MemoryStore store;
+    engine::PhysicsWorld physics;
+    engine::AudioDevice audio({true, "", 32});
+    rr::MatchSession session({true, true, seed++, {}, {}, {}});
+    std::string error;
+    session.Open(error);
+    engine::Engine engine(seed);
+    engine.SetService<engine::KeyValueStore>(&store);
+    engine.AddSystem(&physics);
+    engine.SetService(&physics);
+    engine.AddSystem(&audio);
+    engine.SetService(&audio);
+    content::RegisterScenes(engine.GetScene());
+    session.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
+    const auto start = Clock::now();
+    engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
+    const double limit = 75;
+    while (engine.GetTime().GetTime() < limit) {
+      engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+      if (game::GameplayManager::instance && game::GameplayManager::instance->GetGameFinished()) break;
+    }
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    simulated += engine.GetTime().GetTime();
+    engine.GetScene().Clear();
+    engine.RemoveSystem(&audio);
+    engine.RemoveSystem(&physics);
+  }
+  state.counters["match_seconds_per_wall_second"] = simulated / wall;
+  state.counters["simulated_seconds"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoplayedMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From exec to exit after one frame: an upper bound on the time to the first simulated frame.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  const fs::path data = TempData("start");
+  double total = 0;
+  for (auto _ : state) {
+    const ChildRun run =
+        RunProgram({"--headless", "--direct", "--frames", "1", "--seed", "1", "--data-dir", data});
+    if (!run.ok) state.SkipWithError("the program failed");
+    total += run.wallSeconds;
+  }
+  fs::remove_all(data);
+  state.counters["ms_to_first_frame_and_exit"] = 1000 * total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PeakMemoryOfAHeadlessMatch(benchmark::State& state) {
+  const fs::path data = TempData("memory");
+  long peak = 0;
+  for (auto _ : state) {
+    const ChildRun run = RunProgram({"--headless", "--direct", "--start-match", "--autoplay", "--seed", "7",
+                                     "--seconds", "70", "--data-dir", data});
+    if (!run.ok) state.SkipWithError("the program failed");
+    peak = std::max(peak, run.peakKilobytes);
+  }
+  fs::remove_all(data);
+  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_PeakMemoryOfAHeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
