@@ -487,6 +487,8 @@ void BuildHair(Node& head, const Look& look, const Outfit& o, const Shapes& s) {
       break;
     case Hair::Flat:
       Part(head, "Hair", s.sphere, o.hair, c + vec3{0, 0.06f, 0.05f}, {-8, 0, 0}, {0.9f, 0.82f, 0.88f});
+      // Under a cap the flat top would poke through the crown.
+      if (look.accessory == Accessory::Cap) break;
       Part(head, "FlatTop", s.cylinder, o.hair, c + vec3{0, 0.38f, 0.03f}, {0, 0, 0}, {0.72f, 0.26f, 0.72f});
       break;
     case Hair::Afro:
@@ -506,9 +508,9 @@ void BuildHair(Node& head, const Look& look, const Outfit& o, const Shapes& s) {
       break;
     case Hair::Mohawk:
       for (int i = 0; i < 5; ++i) {
-        const float a = glm::radians(-50.0f + 30.0f * float(i));
-        Part(head, "Mohawk", s.cone, o.hair, c + vec3{0, 0.4f * std::cos(a), 0.4f * std::sin(a)},
-             {glm::degrees(a), 0, 0}, {0.12f, 0.32f, 0.22f});
+        const float a = glm::radians(-40.0f + 30.0f * float(i));
+        Part(head, "Mohawk", s.cone, o.hair, c + vec3{0, 0.36f * std::cos(a), 0.36f * std::sin(a)},
+             {glm::degrees(a), 0, 0}, {0.14f, 0.42f, 0.3f});
       }
       break;
     case Hair::Curly:
