@@ -22,7 +22,10 @@ Engine& Engine::Get() {
   return *current;
 }
 
-void Engine::AddSystem(EngineSystem* system) { systems.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+  // Twice registered would mean stepped or drawn twice a frame.
+  if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+}
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
 
