@@ -21,10 +21,10 @@ constexpr float TRIGGER_RADIUS = 0.6f;
 
 std::shared_ptr<engine::Material> GemMaterial() {
   // An icy cyan that glows a little from inside, with hard, bright facet highlights and a blue rim.
-  auto m = std::make_shared<engine::Material>(glm::vec4(0.36f, 0.86f, 1.0f, 1), engine::MaterialMode::Lit);
+  auto m = std::make_shared<engine::Material>(glm::vec4(0.18f, 0.72f, 1.0f, 1), engine::MaterialMode::Lit);
   m->name = "DiamondGem";
-  m->emission = {0.10f, 0.34f, 0.55f};
-  m->specular = 1.4f;
+  m->emission = {0.04f, 0.26f, 0.5f};
+  m->specular = 0.9f;
   m->shininess = 90;
   m->rim = 0.9f;
   return m;
@@ -59,8 +59,8 @@ engine::Node* BuildDiamondTemplate(engine::Scene& scene, engine::Node& parent) {
   gem->SetLocalEulerAngles({-18, 0, 0});
   gem->AddComponent<engine::MeshRenderer>(engine::Mesh::Gem(0.45f, 0.8f, 10), GemMaterial());
 
-  AddShine(scene, *root, "Shine1", RayGlowTexture(8), {0.45f, 0.85f, 1.0f, 0.9f}, 2.0f);
-  AddShine(scene, *root, "Shine2", RayGlowTexture(6), {0.75f, 0.95f, 1.0f, 0.7f}, 1.6f);
+  AddShine(scene, *root, "Shine1", RayGlowTexture(8), {0.35f, 0.8f, 1.0f, 1}, 2.0f);
+  AddShine(scene, *root, "Shine2", RayGlowTexture(6), {0.7f, 0.92f, 1.0f, 0.85f}, 1.6f);
 
   root->SetActive(false);
   return root;

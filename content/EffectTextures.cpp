@@ -36,7 +36,7 @@ vec4 FlamePixel(float u, float v, float phase) {
   const float x = u - sway;
   // A teardrop: round at the base, drawn up into a point, the tip licked by rising tongues.
   const float base = std::sqrt(SmoothStep(0.0f, 0.32f, v));
-  float halfWidth = 0.82f * base * std::pow(std::max(0.0f, 1 - v), 1.25f);
+  float halfWidth = 0.96f * base * std::pow(std::max(0.0f, 1 - v), 1.25f);
   halfWidth *= 1 + 0.22f * v * Wobble(x * 1.7f, v * 1.3f, phase + 1.1f);
   if (halfWidth <= 0.001f) return {0, 0, 0, 0};
   const float f = 1 - std::abs(x) / halfWidth;  // 1 on the axis, 0 on the rim
@@ -76,15 +76,16 @@ std::vector<std::shared_ptr<engine::Texture>> FlameFrames(int count, int width, 
 }
 
 std::shared_ptr<engine::Texture> ConfettiTexture() {
-  const int w = 16, h = 24;
-  auto texture = std::make_shared<engine::Texture>(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const float u = (float(x) + 0.5f) / w * 2 - 1, v = (float(y) + 0.5f) / h * 2 - 1;
+  // Square, as particles are drawn; the card fills half its width, so a spinning scrap reads as a strip.
+  const int n = 32;
+  auto texture = std::make_shared<engine::Texture>(n, n);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
       // Rounded rectangle by a superellipse; a crease across the middle makes it read as paper.
-      const float d = std::pow(std::abs(u) / 0.9f, 6.0f) + std::pow(std::abs(v) / 0.92f, 6.0f);
+      const float d = std::pow(std::abs(u) / 0.48f, 6.0f) + std::pow(std::abs(v) / 0.92f, 6.0f);
       const float a = 1 - SmoothStep(0.75f, 1.0f, d);
-      const float shade = 0.78f + 0.22f * std::abs(u + 0.35f * v);
+      const float shade = 0.78f + 0.22f * std::abs(2 * u + 0.35f * v) / 1.3f;
       texture->SetPixel(x, y, {shade, shade, shade, a});
     }
   }
@@ -120,7 +121,7 @@ std::shared_ptr<engine::Texture> RayGlowTexture(int rays) {
       const float angle = std::atan2(v, u);
       const float spoke = std::pow(std::abs(std::cos(angle * float(rays) / 2)), 24.0f);
       const float fade = std::clamp(1 - r, 0.0f, 1.0f);
-      const float a = std::clamp(0.7f * fade * fade * fade + 0.6f * spoke * fade * fade, 0.0f, 1.0f);
+      const float a = std::clamp(fade * fade + 0.9f * spoke * fade, 0.0f, 1.0f);
       texture->SetPixel(x, y, {1, 1, 1, a});
     }
   }

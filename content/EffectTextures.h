@@ -11,7 +11,7 @@ namespace content {
 /// A looping flip-book of a stylised flame: `count` pictures of `width` × `height`, banded from a white
 /// core through yellow and orange to a red rim, with tongues that rise and sway; the last picture leads
 /// back into the first.
-std::vector<std::shared_ptr<engine::Texture>> FlameFrames(int count, int width = 64, int height = 96);
+std::vector<std::shared_ptr<engine::Texture>> FlameFrames(int count, int width = 96, int height = 144);
 /// A confetti scrap: a white card with rounded corners and a soft crease, tinted by the particle.
 std::shared_ptr<engine::Texture> ConfettiTexture();
 /// A four-pointed glint with a soft core, white.

@@ -276,7 +276,7 @@ game::Lit* BuildFlame(engine::Scene& scene, const char* name,
   auto material = std::make_shared<engine::Material>(vec4(1, 1, 1, 1), engine::MaterialMode::Transparent);
   material->mainTexture = frames.front();
   sprite->SetSharedMaterial(material);
-  sprite->size = {1.0f, 1.5f};
+  sprite->size = {1.2f, 1.7f};
   sprite->pivot = {0.5f, 0.12f};
   sprite->sortingOrder = 2;
   auto* lit = node->AddComponent<game::Lit>();
@@ -292,7 +292,11 @@ game::Encourage* BuildEncourage(engine::Scene& scene, engine::Node& canvas) {
   engine::Node* screen = canvas.Find("GameplayHUD");
   if (!screen) screen = scene.CreateNode("GameplayHUD", &canvas);
   engine::Node* node = scene.CreateNode("Encourage", screen);
-  auto* text = node->AddComponent<engine::TextMesh>();
+  // The word's own node sits above the path the component moves it along, so it rises through the
+  // open middle of the view instead of over the characters' heads.
+  engine::Node* wordNode = scene.CreateNode("Word", node);
+  wordNode->SetLocalPosition({0, 2.5f, 0});
+  auto* text = wordNode->AddComponent<engine::TextMesh>();
   // Readable across even the narrowest screen at this depth: "Incredible!" fits the width.
   text->characterSize = 0.5f;
   text->color = {1, 1, 1, 0};
