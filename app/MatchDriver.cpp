@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "match/DiamondSpawner.h"
 #include "match/GameplayManager.h"
 #include "menus/MenuController.h"
 #include "progression/ExecutionOrder.h"
@@ -51,6 +52,13 @@ void MatchDriver::Awake() {
   });
   jumpId = match->JumpRequested.Subscribe(
       [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); });
+  const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
+  spawner.Set(managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr);
+  if (game::DiamondSpawner* s = spawner.Get()) {
+    diamondId = s->DiamondSpawned.Subscribe([trace](glm::vec3 at) { trace->Diamond(FrameCount(), at); });
+    pickupId =
+        s->DiamondPickedUp.Subscribe([trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer); });
+  }
 }
 
 void MatchDriver::OnDestroy() { Unsubscribe(); }
@@ -62,7 +70,11 @@ void MatchDriver::Unsubscribe() {
     if (scoreId) match->ScoreAdded.Unsubscribe(scoreId);
     if (jumpId) match->JumpRequested.Unsubscribe(jumpId);
   }
-  initId = timerId = scoreId = jumpId = 0;
+  if (game::DiamondSpawner* s = spawner.Get()) {
+    if (diamondId) s->DiamondSpawned.Unsubscribe(diamondId);
+    if (pickupId) s->DiamondPickedUp.Unsubscribe(pickupId);
+  }
+  initId = timerId = scoreId = jumpId = diamondId = pickupId = 0;
 }
 
 void MatchDriver::StartMatch() {

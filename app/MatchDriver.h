@@ -5,6 +5,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace game {
+class DiamondSpawner;
+}
 
 namespace rr {
 
@@ -35,6 +40,7 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   void Unsubscribe();
 
   MatchSession* session = nullptr;
+  engine::Ref<game::DiamondSpawner> spawner;
   size_t replayIndex = 0;
   bool wasStarted = false;
   bool wasFinished = false;
@@ -42,6 +48,8 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   engine::SubscriptionId timerId = 0;
   engine::SubscriptionId scoreId = 0;
   engine::SubscriptionId jumpId = 0;
+  engine::SubscriptionId diamondId = 0;
+  engine::SubscriptionId pickupId = 0;
 };
 
 }  // namespace rr

@@ -58,6 +58,14 @@ void MatchTrace::Finish(long long frame, std::string_view result, int playerScor
            ",\"tournamentStatus\":" + std::to_string(tournamentStatus));
 }
 
+void MatchTrace::Diamond(long long frame, const glm::vec3& position) {
+  Line(frame, "diamond", ",\"at\":" + Vec(position));
+}
+
+void MatchTrace::Pickup(long long frame, bool isPlayer) {
+  Line(frame, "pickup", std::string(",\"who\":") + Who(isPlayer));
+}
+
 void MatchTrace::Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player,
                         const glm::vec3& ai) {
   Line(frame, "sample",

@@ -26,6 +26,9 @@ class MatchTrace {
   void Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft);
   void Finish(long long frame, std::string_view result, int playerScore, int aiScore, float timeLeft,
               int tournamentStatus);
+  /// An arena diamond appeared at `position`, or was picked up.
+  void Diamond(long long frame, const glm::vec3& position);
+  void Pickup(long long frame, bool isPlayer);
   void Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player, const glm::vec3& ai);
 
   /// True when a sample is due at `gameTime` (and marks it taken).

@@ -9,6 +9,7 @@
 #include "content/Characters.h"
 #include "content/Gloves.h"
 #include "content/Hoops.h"
+#include "content/MatchEffects.h"
 #include "content/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -19,6 +20,7 @@
 #include "match/AIController.h"
 #include "match/GameplayManager.h"
 #include "match/InputController.h"
+#include "match/Lit.h"
 #include "match/Player.h"
 #include "menus/MenuController.h"
 #include "progression/GameData.h"
@@ -59,7 +61,7 @@ void BuildServices(engine::Scene& scene) {
   services->AddComponent<game::CloudServicesManager>();
 }
 
-game::GameData* BuildManagers(engine::Scene& scene) {
+engine::Node* BuildManagers(engine::Scene& scene) {
   engine::Node* managers = scene.CreateNode("Managers");
   managers->AddComponent<game::GameTuningValues>();
   managers->AddComponent<game::GameStateManager>();
@@ -70,7 +72,7 @@ game::GameData* BuildManagers(engine::Scene& scene) {
   SplitGroups(BuildHoopTemplates(scene, *templates), HOOP_GROUPS, data->hoopsCommon, data->hoopsRare,
               data->hoopsLegendary);
   AddAudioManager(*managers);
-  return data;
+  return managers;
 }
 
 game::Player* BuildCharacter(engine::Scene& scene, const char* name, game::CharacterType type,
@@ -104,7 +106,7 @@ void BuildSplash(engine::Node& canvas) {
 
 void BuildMainScene(engine::Scene& scene) {
   BuildServices(scene);
-  BuildManagers(scene);
+  engine::Node* managers = BuildManagers(scene);
 
   const ArenaNodes arena = BuildArena(scene);
   BuildGloves(*arena.gloveGroup);
@@ -124,6 +126,12 @@ void BuildMainScene(engine::Scene& scene) {
   engine::Node* canvas = scene.CreateNode("Canvas");
   canvas->AddComponent<engine::Canvas>();
   match->menuController = canvas->AddComponent<game::MenuController>();
+
+  // Diamonds, effects, flames and the net's contact come after the nodes they hang on.
+  const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas);
+  if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
+  if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
+  // Last under the canvas, so it draws over every screen.
   BuildSplash(*canvas);
 }
 

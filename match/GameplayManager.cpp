@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/device/Device.h"
+#include "match/Lit.h"
 #include "match/Player.h"
+#include "match/VisualHoopController.h"
 #include "mathutil/MyMath.h"
 #include "menus/MenuController.h"
 #include "progression/ExecutionOrder.h"
@@ -97,6 +99,11 @@ void GameplayManager::Start() {
 
 void GameplayManager::MoveToStartPositions() { PlaceAll(0); }
 
+void GameplayManager::AttachFlame(engine::Node* flame, const Player* player) {
+  if (!flame || !player) return;
+  if (auto* lit = flame->GetComponent<Lit>()) lit->SetMyHead(player->GetHeadJoint());
+}
+
 void GameplayManager::PlaceAll(float t) {
   if (mainPlayer)
     mainPlayer->GetNode().SetPosition(playerStartPosition + (playerFinalPosition - playerStartPosition) * t);
@@ -162,6 +169,8 @@ void GameplayManager::StartGameplay() {
     tournament.GameStarted();
     state->SetCurrentTournament(tournament);
   }
+  AttachFlame(playerLit.Get(), mainPlayer.Get());
+  AttachFlame(aiLit.Get(), aiPlayer.Get());
   StartCoroutine("SlideIn", SlideIn());
   StartCoroutine("StartDelay", StartDelay());
 }
@@ -185,6 +194,12 @@ engine::Coroutine GameplayManager::StartDelay() {
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};
   ShowStartTimer.Invoke(START_TIMER_SECONDS);
+  // The net must know this match's skins; they were made at the reset before the match.
+  engine::Node* visualGroup = hoopGroup ? hoopGroup->Find("VisualGroup") : nullptr;
+  if (auto* net = visualGroup ? visualGroup->GetComponent<VisualHoopController>() : nullptr) {
+    net->SetClothColliders(spawnedHoop.Get(), mainPlayer ? mainPlayer->GetPlayerSkinTransform() : nullptr,
+                           aiPlayer ? aiPlayer->GetPlayerSkinTransform() : nullptr);
+  }
   co_await engine::WaitForSeconds{static_cast<double>(START_TIMER_SECONDS)};
   gameplayStarted = true;
 }

@@ -40,7 +40,7 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   int maxScore = 3;
   /// Per second: 0.5 makes the slide-in last 2 s.
   float startingAnimationSpeed = 0.5f;
-  /// The flames over the leading character's head; shown and hidden by the scores.
+  /// The flames (nodes with a Lit) over the leading character's head; shown and hidden by the scores.
   engine::Ref<engine::Node> playerLit;
   engine::Ref<engine::Node> aiLit;
   /// Arena decorations at the top of the screen; moved down on notched screens.
@@ -111,6 +111,7 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
  private:
   void MoveToStartPositions();
   void PlaceAll(float t);
+  static void AttachFlame(engine::Node* flame, const Player* player);
   engine::Coroutine SlideIn();
   engine::Coroutine StartDelay();
   engine::Coroutine RoundEndSounds(bool won);
