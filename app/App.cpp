@@ -176,9 +176,7 @@ int RunApp(int argc, char** argv) {
     while (renderer && o.screenshot && nextShot < o.screenshotTimes.size() &&
            engine.GetTime().GetTime() >= o.screenshotTimes[nextShot] - 1e-6) {
       const std::string name = ScreenshotName(o, nextShot++);
-      if (renderer->SaveScreenshot(name)) {
-        engine::Log::Info("Screenshot {}", name);
-      } else {
+      if (!renderer->SaveScreenshot(name)) {
         std::cerr << "rimrivals: could not write screenshot " << name << "\n";
         status = 1;
       }
