@@ -28,8 +28,12 @@ function(rr_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} rr_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every test finds the shipped resources, renders offscreen and plays through OpenAL's null
+  # device. ctest's ENVIRONMENT property holds one variable through test discovery, so the test
+  # programs run under env instead.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
+    "RIMRIVALS_RESOURCES=${PROJECT_SOURCE_DIR}/content/resources" ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "RIMRIVALS_RESOURCES=${PROJECT_SOURCE_DIR}/content/resources;ALSOFT_DRIVERS=null"
     DISCOVERY_TIMEOUT 60)
 endfunction()
