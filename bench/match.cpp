@@ -78,6 +78,7 @@ void BM_AutoplayedMatch(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
   double simulated = 0;
   double wall = 0;
+  double frameWall = 0;
   uint32_t seed = 7;
   for (auto _ : state) {
     engine::MemoryStore store;
@@ -96,18 +97,23 @@ void BM_AutoplayedMatch(benchmark::State& state) {
     session.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
     const auto start = Clock::now();
     engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
+    const auto built = Clock::now();
     const double limit = 75;
     while (engine.GetTime().GetTime() < limit) {
       engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
       if (game::GameplayManager::instance && game::GameplayManager::instance->GetGameFinished()) break;
     }
-    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    const auto end = Clock::now();
+    wall += std::chrono::duration<double>(end - start).count();
+    frameWall += std::chrono::duration<double>(end - built).count();
     simulated += engine.GetTime().GetTime();
     engine.GetScene().Clear();
     engine.RemoveSystem(&audio);
     engine.RemoveSystem(&physics);
   }
+  // With the scene's build, and the frames alone.
   state.counters["match_seconds_per_wall_second"] = simulated / wall;
+  state.counters["frames_only_per_wall_second"] = simulated / frameWall;
   state.counters["simulated_seconds"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AutoplayedMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
