@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "match/GameplayManager.h"
+#include "progression/GameStateManager.h"
 #include "services/AnalyticsManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -53,6 +54,20 @@ TEST(Boot, TheSplashGoesOnceTheDelaySinceBootHasPassed) {
   game.RunFrames(4);
   EXPECT_FALSE(GameController::splashScreenInFront);
   EXPECT_EQ(Splash(game), nullptr);
+}
+
+TEST(Boot, ThroughTheBootSceneAMatchStartsByTheBootObject) {
+  HeadlessGameOptions options;
+  options.throughBoot = true;
+  HeadlessGame game(options);
+  int countdowns = 0;
+  GameplayManager::instance->ShowStartTimer.Subscribe([&](int seconds) {
+    EXPECT_EQ(seconds, 3);
+    ++countdowns;
+  });
+  ASSERT_TRUE(game.StartMatchAndWaitForPlay());
+  EXPECT_EQ(countdowns, 1);
+  EXPECT_EQ(GameStateManager::instance->GetCurrentTournament().GetStatus(), TournamentStatus::QuarterStarted);
 }
 
 TEST(Boot, ADirectStartRemovesTheSplashAtOnceAndKeepsTheFlag) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "app/MatchTrace.h"
 #include "content/MainScene.h"
 #include "content/Scenes.h"
+#include "match/AIController.h"
+#include "match/GameplayManager.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace rr {
@@ -41,8 +44,10 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-// Plays `seconds` of a started match with the tools; returns the trace.
-std::string Play(MatchToolsOptions options, const fs::path& trace, double seconds) {
+// Plays `seconds` of a started match with the tools, then runs `after` and one more frame; returns the
+// trace.
+std::string Play(MatchToolsOptions options, const fs::path& trace, double seconds,
+                 const std::function<void()>& after = {}) {
   options.startMatch = true;
   options.trace = trace;
   MatchSession session(options);
@@ -55,6 +60,10 @@ std::string Play(MatchToolsOptions options, const fs::path& trace, double second
   session.Install(game.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
   game.Load();
   game.RunSeconds(seconds);
+  if (after) {
+    after();
+    game.RunFrames(1);
+  }
   session.Flush();
   return ReadFile(trace);
 }
@@ -99,6 +108,26 @@ TEST(MatchTrace, ARecordedRunReplaysToTheSameTrace) {
   replaying.seed = 5;
   replaying.replay = dir.path / "inputs.txt";
   EXPECT_EQ(Play(replaying, dir.path / "replayed.jsonl", 25), recorded);
+}
+
+TEST(MatchTrace, PointsAndTheFinishCarryScoresTimeAndTheTournament) {
+  TempDir dir;
+  MatchToolsOptions options;
+  options.seed = 3;
+  const std::string trace = Play(options, dir.path / "t.jsonl", 5, [] {
+    auto* match = game::GameplayManager::instance;
+    match->Scored(true);
+    match->Scored(false);
+    match->Scored(true);
+    match->Scored(true);
+  });
+  EXPECT_EQ(CountLines(trace, "\"event\":\"point\""), 4);
+  EXPECT_EQ(CountLines(trace, "\"who\":\"ai\",\"player\":1,\"ai\":1,\"timeLeft\":58.017"), 1) << trace;
+  EXPECT_EQ(CountLines(trace,
+                       "\"event\":\"finish\",\"result\":\"Won\",\"player\":3,\"ai\":1,\"timeLeft\":58.017,"
+                       "\"tournamentStatus\":2}"),
+            1)
+      << trace;
 }
 
 TEST(MatchTrace, ABadReplayFileIsRefusedWithItsLine) {
