@@ -1,9 +1,9 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <ostream>
-#include <regex>
 
 namespace rr {
 
@@ -16,6 +16,20 @@ std::filesystem::path XdgDir(const char* variable, const char* fallback) {
   std::filesystem::path base =
       (home && *home) ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
   return base / fallback / "rimrivals";
+}
+
+// "WxH" with two to five digits a side.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto side = [](std::string_view digits, int& out) {
+    if (digits.size() < 2 || digits.size() > 5) return false;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc() && end == digits.data() + digits.size() && digits.front() != '-' &&
+           digits.front() != '+';
+  };
+  const std::string_view all(text);
+  return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
 }
 
 }  // namespace
@@ -102,14 +116,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   if (*csvOpt) o.checkCsv = checkCsv;
   if (*sizeOpt) {
-    static const std::regex pattern(R"(^([0-9]{2,5})[xX]([0-9]{2,5})$)");
-    std::smatch m;
-    if (!std::regex_match(size, m, pattern)) {
+    if (!ParseSize(size, o.width, o.height)) {
       err << "rimrivals: --size: expected WxH such as 540x960, got '" << size << "'\n";
       return 2;
     }
-    o.width = std::stoi(m[1]);
-    o.height = std::stoi(m[2]);
     if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
       err << "rimrivals: --size: each side must be between 64 and 16384 pixels\n";
       return 2;
