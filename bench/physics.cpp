@@ -2,12 +2,10 @@
 // every half second, three stacked trigger zones, a rim of 8 solid boxes, two kinematic gloves turning
 // about z, and a 200-vertex net pinned under the rim that collides with the ragdolls' capsules.
 // PhysicsStepMatchScene runs it through engine::PhysicsWorld; PhysicsStepBareBullet builds the same
-// scene directly in Bullet and steps it, as the floor our layer is measured against.
+// scene directly in Bullet and steps it, with the net in the same cloth solver and settings the layer
+// uses, as the floor our layer is measured against.
 // Counters: max_ms_after_1s is the slowest step after the first 50 (one second of game time).
 
-#include <BulletSoftBody/btSoftBodyHelpers.h>
-#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -22,6 +20,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Cloth.h"
+#include "engine/physics/ClothSolver.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -209,22 +208,16 @@ struct BareBody {
 };
 
 btVector3 V(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 G(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 
 void PhysicsStepBareBullet(benchmark::State& state) {
-  btSoftBodyRigidBodyCollisionConfiguration config;
+  btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
-  btSoftBodyWorldInfo& info = world.getWorldInfo();
-  info.m_broadphase = &broadphase;
-  info.m_dispatcher = &dispatcher;
-  info.m_gravity = world.getGravity();
-  info.m_sparsesdf.Initialize();
-  info.m_sparsesdf.setDefaultVoxelsz(0.05f);
-  info.m_sparsesdf.Reset();
-  const int RAGDOLL = 1, STATIC = 2, TRIGGER = 4, CLOTH = 8, PROXY = 16, GLOVE = 32;
+  const int RAGDOLL = 1, STATIC = 2, TRIGGER = 4, GLOVE = 32;
 
   std::vector<std::unique_ptr<BareBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
@@ -256,8 +249,7 @@ void PhysicsStepBareBullet(benchmark::State& state) {
   }
 
   std::vector<btRigidBody*> pelvis;
-  std::vector<std::pair<btRigidBody*, btVector3>> capsuleOffsets;  // body, capsule centre from its COM
-  std::vector<std::unique_ptr<BareBody>> proxies;
+  std::vector<std::pair<btRigidBody*, float>> netCapsules;  // body, half its capsule's segment
   for (int r = 0; r < 2; ++r) {
     std::vector<btRigidBody*> made;
     for (int i = 0; i < 11; ++i) {
@@ -292,17 +284,7 @@ void PhysicsStepBareBullet(benchmark::State& state) {
         }
       }
       made.push_back(bb->body.get());
-      capsuleOffsets.push_back({bb->body.get(), btVector3(0, 0, 0)});
-      // The net's stand-in for this capsule: kinematic, moved to the bone each step.
-      auto proxy = std::make_unique<BareBody>();
-      proxy->shape = std::make_unique<btCapsuleShape>(b.radius, b.height - 2 * b.radius);
-      proxy->motion = std::make_unique<btDefaultMotionState>(pose);
-      btRigidBody::btRigidBodyConstructionInfo pi(0, proxy->motion.get(), proxy->shape.get());
-      proxy->body = std::make_unique<btRigidBody>(pi);
-      proxy->body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-      proxy->body->setActivationState(DISABLE_DEACTIVATION);
-      world.addRigidBody(proxy->body.get(), PROXY, CLOTH);
-      proxies.push_back(std::move(proxy));
+      netCapsules.push_back({bb->body.get(), b.height * 0.5f - b.radius});
       bodies.push_back(std::move(bb));
     }
     pelvis.push_back(made[0]);
@@ -325,23 +307,16 @@ void PhysicsStepBareBullet(benchmark::State& state) {
     bodies.push_back(std::move(bb));
   }
 
+  // The net: the layer's cloth defaults (8 passes, stiffness 0.9, damping 0.02, mass 0.5, tethers on).
   engine::ClothMesh mesh = NetMesh();
-  std::vector<btScalar> xyz;
-  for (const auto& v : mesh.vertices) xyz.insert(xyz.end(), {v.x, v.y + RING_Y, v.z});
-  std::vector<int> tris(mesh.indices.begin(), mesh.indices.end());
-  std::unique_ptr<btSoftBody> net(
-      btSoftBodyHelpers::CreateFromTriMesh(info, xyz.data(), tris.data(), int(tris.size() / 3), false));
-  net->m_cfg.piterations = 8;
-  net->m_cfg.kDP = 0.02f;
-  net->m_cfg.kDF = 0.5f;
-  net->m_materials[0]->m_kLST = 0.9f;
-  net->getCollisionShape()->setMargin(0.02f);
-  net->setTotalMass(0.5f, false);
-  for (int a = 0; a < 20; ++a) net->setMass(a, 0);
-  btSoftBody::Material* tether = net->appendMaterial();
-  tether->m_kLST = 1;
-  for (int i = 20; i < net->m_nodes.size(); ++i) net->appendLink(i, i % 20, tether);
-  world.addSoftBody(net.get(), CLOTH, PROXY);
+  std::vector<glm::vec3> placed;
+  for (const auto& v : mesh.vertices) placed.push_back(v + glm::vec3(0, RING_Y, 0));
+  std::vector<uint32_t> top;
+  for (uint32_t a = 0; a < 20; ++a) top.push_back(a);
+  engine::ClothSolver net;
+  net.Build(placed, mesh.indices, top, 0.5f, 0.9f);
+  std::vector<engine::ClothSolver::Capsule> capsules(netCapsules.size());
+  for (size_t i = 0; i < capsules.size(); ++i) capsules[i].radius = BONES[i % 11].radius;
 
   RunSteps(state, [&](int n) {
     if (n % KICK_EVERY == 0) {
@@ -354,15 +329,19 @@ void PhysicsStepBareBullet(benchmark::State& state) {
       gloves[size_t(g)]->motion->setWorldTransform(
           btTransform(btQuaternion(q.x, q.y, q.z, q.w), V(GLOVE_AT[g])));
     }
-    for (size_t i = 0; i < proxies.size(); ++i) {
-      proxies[i]->motion->setWorldTransform(capsuleOffsets[i].first->getWorldTransform());
-    }
     world.stepSimulation(DT, 0, DT);
+    for (size_t i = 0; i < capsules.size(); ++i) {
+      const btTransform& t = netCapsules[i].first->getWorldTransform();
+      const btVector3 along = t.getBasis().getColumn(1) * netCapsules[i].second;
+      capsules[i].previousA = n > 0 ? capsules[i].a : G(t.getOrigin() - along);
+      capsules[i].previousB = n > 0 ? capsules[i].b : G(t.getOrigin() + along);
+      capsules[i].a = G(t.getOrigin() - along);
+      capsules[i].b = G(t.getOrigin() + along);
+    }
+    net.Step(DT, glm::vec3(0, -9.81f, 0), 0.02f, 8, capsules);
   });
-  world.removeSoftBody(net.get());
   for (auto& j : joints) world.removeConstraint(j.get());
   for (auto& b : bodies) world.removeRigidBody(b->body.get());
-  for (auto& p : proxies) world.removeRigidBody(p->body.get());
   for (auto& o : statics) world.removeCollisionObject(o.get());
 }
 

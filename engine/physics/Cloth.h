@@ -35,7 +35,7 @@ class Cloth : public ComponentT<Cloth> {
   /// Velocity damping 0..1 per step.
   float GetDamping() const { return damping; }
   void SetDamping(float value);
-  /// Constraint passes per step; more make a pinned cloth rest on thin shapes instead of sagging through.
+  /// Constraint passes per step; more make the edges and tethers hold closer to their lengths.
   int GetPositionIterations() const { return positionIterations; }
   void SetPositionIterations(int value);
 

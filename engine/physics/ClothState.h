@@ -1,40 +1,26 @@
 #pragma once
-// Private to engine/physics: a cloth's soft body and the capsule stand-ins it collides with.
+// Private to engine/physics: a cloth's solver and the capsules it was handed, tracked step to step.
 
-#include <BulletSoftBody/btSoftBody.h>
-
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/ObjectTag.h"
+#include "engine/physics/ClothSolver.h"
 
 namespace engine {
 
 class Cloth;
-class CapsuleCollider;
-
-struct ClothProxy {
-  Ref<CapsuleCollider> capsule;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btDefaultMotionState> motion;
-  std::unique_ptr<btRigidBody> body;
-  glm::vec3 builtScale{1, 1, 1};
-};
 
 struct ClothState {
   Cloth* owner = nullptr;
   uint64_t id = 0;
-  std::unique_ptr<btSoftBody> softBody;
-  std::vector<std::unique_ptr<ClothProxy>> proxies;
-  std::vector<int> pinnedNodes;
-  std::vector<btVector3> pinnedLocal;  // pin positions in the node's scaled local space
-  int meshLinkCount = 0;               // links after these are tethers
-  ObjectTag tag;
-  ObjectTag proxyTag;
+  ClothSolver solver;
+  std::vector<glm::vec3> pinnedLocal;  // pin positions in the node's scaled local space
+  // One per entry of the cloth's capsule list, in list order; `tracked` says its pose is from a step.
+  std::vector<ClothSolver::Capsule> listed;
+  std::vector<bool> tracked;
+  std::vector<ClothSolver::Capsule> touching;  // this step's live capsules
   bool dirty = true;
-  bool proxiesDirty = true;
+  bool capsulesDirty = true;
 };
 
 }  // namespace engine

@@ -7,14 +7,12 @@ namespace engine {
 
 struct BodyState;
 struct ColliderState;
-struct ClothState;
 
 struct ObjectTag {
-  enum class Kind { Body, Collider, Cloth, ClothProxy };
+  enum class Kind { Body, Collider };
   Kind kind = Kind::Body;
   BodyState* body = nullptr;          // the body itself, or the body a trigger collider belongs to
   ColliderState* collider = nullptr;  // a standalone collider (trigger or static)
-  ClothState* cloth = nullptr;        // the cloth, or the cloth a capsule proxy serves
   int layer = 0;
   bool trigger = false;
 };

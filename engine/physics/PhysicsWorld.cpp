@@ -2,20 +2,16 @@
 //
 // Index
 //   Impl: the Bullet world, the registries and the pair sets
-//   Filter: layers, statics and cloth proxies decide which pairs Bullet even looks at
+//   Filter: layers and statics decide which pairs Bullet even looks at
 //   Shapes and poses: collider shapes with node scale, compound bodies with a centre of mass
 //   Step: prepare (sync nodes -> Bullet, sweeps), simulate, collect, write back, dispatch
 //   Trigger and collision dispatch
-//   Joints and cloth
+//   Joints and cloth (our own solver, stepped after Bullet against the capsules' end-of-step poses)
 //
 // Determinism: every list is kept in registration order (a counter, never an address) and the pair
 // sets are sorted by collider ids, so the same inputs give the same callbacks in the same order.
 
 #include "engine/physics/PhysicsWorld.h"
-
-#include <BulletSoftBody/btSoftBodyHelpers.h>
-#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,15 +98,10 @@ class PhysicsWorld::Impl {
         emptyShape(std::make_unique<btEmptyShape>()) {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Sleeping and static objects keep their bounds until something moves them (see Prepare and
+    // TeleportBody), instead of every object's bounds being recomputed every step.
+    world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, -9.81f, 0));
-    btSoftBodyWorldInfo& info = world.getWorldInfo();
-    info.m_broadphase = &broadphase;
-    info.m_dispatcher = &dispatcher;
-    info.m_gravity = world.getGravity();
-    info.m_sparsesdf.Initialize();
-    // Limbs are thin: a finer distance field keeps the net from slipping through them.
-    info.m_sparsesdf.setDefaultVoxelsz(0.05f);
-    info.m_sparsesdf.Reset();
     layerMask.fill(0xffffffffu);
   }
 
@@ -119,10 +110,6 @@ class PhysicsWorld::Impl {
   }
 
   bool Allowed(const ObjectTag& a, const ObjectTag& b) const {
-    using K = ObjectTag::Kind;
-    const bool clothA = a.kind == K::Cloth || a.kind == K::ClothProxy;
-    const bool clothB = b.kind == K::Cloth || b.kind == K::ClothProxy;
-    if (clothA || clothB) return clothA && clothB && a.kind != b.kind && a.cloth == b.cloth;
     if (!((layerMask[a.layer] >> b.layer) & 1u)) return false;
     if (a.body && a.body == b.body) return false;  // parts of one body
     if (!a.body && !b.body) return false;          // two static colliders never report
@@ -381,13 +368,15 @@ class PhysicsWorld::Impl {
   }
 
   void RecountTriggers() {
-    triggerCount = 0;
-    for (auto& cs : colliders) triggerCount += cs->tag.trigger ? 1 : 0;
+    triggers.clear();
+    for (auto& cs : colliders) {
+      if (cs->tag.trigger && cs->object) triggers.push_back(cs.get());
+    }
   }
 
   // ---- Step ------------------------------------------------------------------------------------------
 
-  void Prepare(float dt) {
+  void Prepare() {
     RefreshAttachments();
     for (auto& csPtr : colliders) {
       ColliderState& cs = *csPtr;
@@ -400,7 +389,11 @@ class PhysicsWorld::Impl {
         world.addCollisionObject(cs.object.get(), -1, -1);
       }
       btTransform pose = ColliderWorldPose(*cs.owner);
+      const bool moved = !(pose == cs.object->getWorldTransform());
       cs.object->setWorldTransform(pose);
+      // Bullet only refreshes the bounds of awake objects; a static collider moved by game code
+      // (a sliding hoop's rim) gets them here.
+      if (moved && !cs.object->isActive()) world.updateSingleAabb(cs.object.get());
       if (cs.attached) TrackMotion(cs, pose);
     }
     for (auto& bsPtr : bodies) {
@@ -433,7 +426,6 @@ class PhysicsWorld::Impl {
       for (ColliderState* cs : bs.solids) TrackMotion(*cs, pose * cs->childOffset);
     }
     ConnectJoints();
-    PrepareCloths(dt);
   }
 
   struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -461,9 +453,9 @@ class PhysicsWorld::Impl {
   // A part that moved far for its size since the last detection is swept over that move, so a fast body
   // cannot skip a thin trigger zone between two steps.
   void TrackMotion(ColliderState& cs, const btTransform& pose) {
-    if (cs.hasDetectPose && triggerCount > 0) {
+    if (cs.hasDetectPose && !triggers.empty()) {
       float moved = (pose.getOrigin() - cs.lastDetectPose.getOrigin()).length();
-      if (moved > cs.minExtent * 0.5f && moved < MAX_SWEEP_DISTANCE) {
+      if (moved > cs.minExtent * 0.5f && moved < MAX_SWEEP_DISTANCE && MayMeetTrigger(cs, pose)) {
         SweepCallback cb;
         cb.impl = this;
         cb.self = &cs;
@@ -472,6 +464,23 @@ class PhysicsWorld::Impl {
     }
     cs.lastDetectPose = pose;
     cs.hasDetectPose = true;
+  }
+
+  // A solid part only sweeps for triggers: when its move's bounds reach none of them, the sweep (a walk
+  // of the whole broadphase) is skipped. A trigger sweeps for everything it may meet.
+  bool MayMeetTrigger(const ColliderState& cs, const btTransform& to) const {
+    if (cs.tag.trigger) return true;
+    btVector3 lo, hi, toLo, toHi;
+    cs.shape->getAabb(cs.lastDetectPose, lo, hi);
+    cs.shape->getAabb(to, toLo, toHi);
+    lo.setMin(toLo);
+    hi.setMax(toHi);
+    for (const ColliderState* t : triggers) {
+      btVector3 tLo, tHi;
+      t->shape->getAabb(t->object->getWorldTransform(), tLo, tHi);
+      if (TestAabbAgainstAabb2(lo, hi, tLo, tHi)) return true;
+    }
+    return false;
   }
 
   ColliderState* Resolve(const ObjectTag& t, int index) const {
@@ -558,12 +567,13 @@ class PhysicsWorld::Impl {
       bs->writtenPosition = p;
       bs->writtenRotation = r;
     }
-    WriteBackCloths();
   }
 
   // ---- Trigger and collision dispatch ----------------------------------------------------------------
 
-  static bool Live(const ColliderState* cs) { return cs && cs->registered && cs->owner->IsActiveAndEnabled(); }
+  static bool Live(const ColliderState* cs) {
+    return cs && cs->registered && cs->owner->IsActiveAndEnabled();
+  }
 
   template <typename F>
   void Deliver(ColliderState& self, F&& call) {
@@ -754,182 +764,109 @@ class PhysicsWorld::Impl {
 
   // ---- Cloth -----------------------------------------------------------------------------------------
 
-  void RemoveCloth(ClothState& st) {
-    for (auto& p : st.proxies) world.removeRigidBody(p->body.get());
-    st.proxies.clear();
-    if (st.softBody) world.removeSoftBody(st.softBody.get());
-    st.softBody.reset();
-  }
-
   void BuildCloth(ClothState& st) {
-    RemoveCloth(st);
-    st.proxiesDirty = true;
     st.dirty = false;
+    st.capsulesDirty = true;
     Cloth& cloth = *st.owner;
     const ClothMesh& mesh = cloth.GetMesh();
     cloth.vertices = mesh.vertices;
-    if (mesh.vertices.empty() || mesh.indices.size() < 3) return;
-    glm::mat4 m = cloth.GetNode().GetWorldMatrix();
-    std::vector<btScalar> xyz;
-    xyz.reserve(mesh.vertices.size() * 3);
-    for (const glm::vec3& v : mesh.vertices) {
-      glm::vec3 w = glm::vec3(m * glm::vec4(v, 1));
-      xyz.insert(xyz.end(), {w.x, w.y, w.z});
+    const Node& node = cloth.GetNode();
+    const glm::mat4 m = node.GetWorldMatrix();
+    std::vector<glm::vec3> placed;
+    // A mesh without a triangle is no cloth: nothing is simulated.
+    if (mesh.indices.size() >= 3) {
+      placed.reserve(mesh.vertices.size());
+      for (const glm::vec3& v : mesh.vertices) placed.push_back(glm::vec3(m * glm::vec4(v, 1)));
     }
-    std::vector<int> tris;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-      uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-      if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
-      tris.insert(tris.end(), {int(a), int(b), int(c)});
-    }
-    if (tris.empty()) return;
-    st.softBody.reset(btSoftBodyHelpers::CreateFromTriMesh(world.getWorldInfo(), xyz.data(), tris.data(),
-                                                           int(tris.size() / 3), false));
-    btSoftBody& sb = *st.softBody;
-    sb.m_cfg.piterations = std::max(1, cloth.GetPositionIterations());
-    sb.m_cfg.kDP = std::clamp(cloth.GetDamping(), 0.0f, 1.0f);
-    sb.m_cfg.kDF = 0.5f;
-    sb.m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
-    sb.m_materials[0]->m_kLST = std::clamp(cloth.GetStiffness(), 0.0f, 1.0f);
-    sb.getCollisionShape()->setMargin(0.02f);
-    sb.setTotalMass(std::max(cloth.GetMass(), 1e-4f), false);
-    st.pinnedNodes.clear();
+    st.solver.Build(placed, mesh.indices, cloth.GetPinnedVertices(), cloth.GetMass(), cloth.GetStiffness());
     st.pinnedLocal.clear();
-    glm::vec3 scale = cloth.GetNode().GetLossyScale();
-    for (uint32_t idx : cloth.GetPinnedVertices()) {
-      if (idx >= uint32_t(sb.m_nodes.size())) continue;
-      sb.setMass(int(idx), 0);
-      st.pinnedNodes.push_back(int(idx));
-      st.pinnedLocal.push_back(ToBt(mesh.vertices[idx] * scale));
-    }
-    st.meshLinkCount = sb.m_links.size();
-    ApplyTethers(st);
-    st.tag = ObjectTag{};
-    st.tag.kind = ObjectTag::Kind::Cloth;
-    st.tag.cloth = &st;
-    st.proxyTag = st.tag;
-    st.proxyTag.kind = ObjectTag::Kind::ClothProxy;
-    sb.setUserPointer(&st.tag);
-    world.addSoftBody(&sb, -1, -1);
+    const glm::vec3 scale = node.GetLossyScale();
+    for (uint32_t p : st.solver.GetPinned()) st.pinnedLocal.push_back(mesh.vertices[p] * scale);
   }
 
-  void ApplyTethers(ClothState& st) {
-    if (!st.softBody) return;
-    btSoftBody& sb = *st.softBody;
-    const bool want = st.owner->GetTethersEnabled() && !st.pinnedNodes.empty();
-    const bool have = sb.m_links.size() > st.meshLinkCount;
-    if (want == have) return;
-    if (!want) {
-      sb.m_links.resize(st.meshLinkCount);
-      return;
+  // A capsule as the cloth meets it: where Bullet holds it at the end of this step, in world space.
+  static bool CapsuleSegment(const CapsuleCollider& c, ClothSolver::Capsule& out) {
+    const ColliderState* cs = c.state;
+    if (!cs || !cs->registered || !cs->shape || !c.IsActiveAndEnabled()) return false;
+    btTransform pose;
+    if (cs->object)
+      pose = cs->object->getWorldTransform();
+    else if (cs->attached && cs->attached->inWorld)
+      pose = cs->attached->body->getWorldTransform() * cs->childOffset;
+    else
+      return false;
+    const auto& shape = static_cast<const btCapsuleShape&>(*cs->shape);
+    btVector3 half(0, 0, 0);
+    half[shape.getUpAxis()] = shape.getHalfHeight();
+    const btVector3 along = pose.getBasis() * half;
+    out.a = ToGlm(pose.getOrigin() - along);
+    out.b = ToGlm(pose.getOrigin() + along);
+    out.radius = shape.getRadius();
+    return true;
+  }
+
+  void GatherCapsules(ClothState& st) {
+    const auto& list = st.owner->capsules;
+    if (st.capsulesDirty || st.listed.size() != list.size()) {
+      st.listed.assign(list.size(), ClothSolver::Capsule{});
+      st.tracked.assign(list.size(), false);
+      st.capsulesDirty = false;
     }
-    btSoftBody::Material* tether = sb.appendMaterial();
-    tether->m_kLST = 1;
-    for (int i = 0; i < sb.m_nodes.size(); ++i) {
-      if (sb.m_nodes[i].m_im == 0) continue;
-      int best = -1;
-      btScalar bestDistance = BT_LARGE_FLOAT;
-      for (int p : st.pinnedNodes) {
-        btScalar d = (sb.m_nodes[i].m_x - sb.m_nodes[p].m_x).length2();
-        if (d < bestDistance) {
-          bestDistance = d;
-          best = p;
-        }
+    st.touching.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+      ClothSolver::Capsule& c = st.listed[i];
+      const CapsuleCollider* capsule = list[i].Get();
+      const glm::vec3 a = c.a, b = c.b;
+      if (!capsule || !CapsuleSegment(*capsule, c)) {
+        st.tracked[i] = false;
+        continue;
       }
-      sb.appendLink(i, best, tether);
+      // A capsule that just joined has no motion yet; friction then sees it standing still.
+      c.previousA = st.tracked[i] ? a : c.a;
+      c.previousB = st.tracked[i] ? b : c.b;
+      st.tracked[i] = true;
+      st.touching.push_back(c);
     }
   }
 
-  btTransform CapsulePose(const CapsuleCollider& c) const { return ColliderWorldPose(c); }
-
-  void BuildProxies(ClothState& st) {
-    for (auto& p : st.proxies) world.removeRigidBody(p->body.get());
-    st.proxies.clear();
-    st.proxiesDirty = false;
-    // Shapes are about to be freed and others may take their addresses: the distance field cache
-    // is keyed by shape, so it must start over.
-    world.getWorldInfo().m_sparsesdf.Reset();
-    if (!st.softBody) return;
-    for (CapsuleCollider* c : st.owner->GetCapsuleColliders()) {
-      if (!c || !c->IsActiveAndEnabled()) continue;
-      auto proxy = std::make_unique<ClothProxy>();
-      proxy->capsule = c;
-      proxy->builtScale = AbsScale(c->GetNode());
-      float unused = 0;
-      proxy->shape = MakeShape(c->GetShape(), proxy->builtScale, unused);
-      btTransform pose = CapsulePose(*c);
-      proxy->motion = std::make_unique<btDefaultMotionState>(pose);
-      btRigidBody::btRigidBodyConstructionInfo info(0, proxy->motion.get(), proxy->shape.get());
-      proxy->body = std::make_unique<btRigidBody>(info);
-      proxy->body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-      proxy->body->setActivationState(DISABLE_DEACTIVATION);
-      proxy->body->setUserPointer(&st.proxyTag);
-      world.addRigidBody(proxy->body.get(), -1, -1);
-      st.proxies.push_back(std::move(proxy));
-    }
-  }
-
-  void PrepareCloths(float dt) {
+  void StepCloths(float dt) {
+    const glm::vec3 gravity = ToGlm(world.getGravity());
     for (auto& stPtr : cloths) {
       ClothState& st = *stPtr;
       if (st.dirty) BuildCloth(st);
-      if (!st.proxiesDirty) {
-        for (auto& p : st.proxies) {
-          CapsuleCollider* c = p->capsule.Get();
-          if (!c || !c->IsActiveAndEnabled() || AbsScale(c->GetNode()) != p->builtScale)
-            st.proxiesDirty = true;
-        }
-      }
-      if (st.proxiesDirty) BuildProxies(st);
-      if (!st.softBody) continue;
-      ApplyTethers(st);
-      for (auto& p : st.proxies) p->motion->setWorldTransform(CapsulePose(*p->capsule.Get()));
-      btTransform node = NodeTransform(st.owner->GetNode());
-      btSoftBody& sb = *st.softBody;
-      for (size_t i = 0; i < st.pinnedNodes.size(); ++i) {
-        btSoftBody::Node& n = sb.m_nodes[st.pinnedNodes[i]];
-        // Pins move by velocity so the net's free part feels the pull of a sliding hoop.
-        n.m_v = (node * st.pinnedLocal[i] - n.m_x) / dt;
-      }
-    }
-  }
-
-  static btTransform NodeTransform(const Node& n) { return ToBt(n.GetPosition(), n.GetRotation()); }
-
-  void WriteBackCloths() {
-    for (auto& stPtr : cloths) {
-      ClothState& st = *stPtr;
-      if (!st.softBody) continue;
-      btSoftBody& sb = *st.softBody;
-      Node& node = st.owner->GetNode();
-      btTransform t = NodeTransform(node);
-      for (size_t i = 0; i < st.pinnedNodes.size(); ++i) {
-        btSoftBody::Node& n = sb.m_nodes[st.pinnedNodes[i]];
-        n.m_x = t * st.pinnedLocal[i];
-      }
-      glm::mat4 inv = glm::inverse(node.GetWorldMatrix());
-      auto& out = st.owner->vertices;
-      const size_t count = std::min(out.size(), size_t(sb.m_nodes.size()));
-      for (size_t i = 0; i < count; ++i)
-        out[i] = glm::vec3(inv * glm::vec4(ToGlm(sb.m_nodes[int(i)].m_x), 1));
+      if (st.solver.IsEmpty()) continue;
+      Cloth& cloth = *st.owner;
+      GatherCapsules(st);
+      Node& node = cloth.GetNode();
+      const glm::vec3 p = node.GetPosition();
+      const glm::quat r = node.GetRotation();
+      std::vector<glm::vec3>& pins = st.solver.PinTargets();
+      for (size_t i = 0; i < pins.size(); ++i) pins[i] = p + r * st.pinnedLocal[i];
+      st.solver.SetTethersEnabled(cloth.GetTethersEnabled());
+      st.solver.Step(dt, gravity, cloth.GetDamping(), cloth.GetPositionIterations(), st.touching);
+      const glm::mat4 inv = glm::inverse(node.GetWorldMatrix());
+      const std::vector<glm::vec3>& x = st.solver.GetPositions();
+      const size_t count = std::min(cloth.vertices.size(), x.size());
+      for (size_t i = 0; i < count; ++i) cloth.vertices[i] = glm::vec3(inv * glm::vec4(x[i], 1));
     }
   }
 
   void Step(float dt) {
-    Prepare(dt);
+    Prepare();
     world.stepSimulation(dt, 0, dt);
     Collect();
     WriteBack();
+    StepCloths(dt);
     DispatchTriggers();
     DispatchCollisions();
     retired.clear();
   }
 
-  btSoftBodyRigidBodyCollisionConfiguration config;
+  btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btSoftRigidDynamicsWorld world;
+  btDiscreteDynamicsWorld world;
   Filter filter;
   std::unique_ptr<btEmptyShape> emptyShape;
   std::array<uint32_t, LAYER_COUNT> layerMask{};
@@ -940,7 +877,7 @@ class PhysicsWorld::Impl {
   std::vector<JointEntry> joints;
   std::vector<std::unique_ptr<ClothState>> cloths;
   std::unordered_map<uint64_t, ColliderState*> colliderById;  // lookup only, never iterated
-  int triggerCount = 0;
+  std::vector<ColliderState*> triggers;  // registration order; the ones with a Bullet object
   bool attachDirty = false;
 
   std::vector<PairKey> currentTriggers;
@@ -973,7 +910,6 @@ PhysicsWorld::~PhysicsWorld() {
     e.joint->world = nullptr;
   }
   for (auto& st : impl->cloths) {
-    impl->RemoveCloth(*st);
     st->owner->world = nullptr;
     st->owner->state = nullptr;
   }
@@ -1032,7 +968,6 @@ glm::vec3 PhysicsWorld::GetGravity() const { return ToGlm(impl->world.getGravity
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   impl->world.setGravity(ToBt(g));
-  impl->world.getWorldInfo().m_gravity = ToBt(g);
   for (auto& bs : impl->bodies) {
     if (!bs->owner->GetUseGravity()) bs->body->setGravity(btVector3(0, 0, 0));
   }
@@ -1165,7 +1100,6 @@ void PhysicsWorld::RegisterCloth(Cloth& cloth) {
 void PhysicsWorld::UnregisterCloth(Cloth& cloth) {
   ClothState* st = cloth.state;
   if (!st) return;
-  impl->RemoveCloth(*st);
   cloth.state = nullptr;
   cloth.world = nullptr;
   std::erase_if(impl->cloths, [st](const std::unique_ptr<ClothState>& p) { return p.get() == st; });
@@ -1174,7 +1108,7 @@ void PhysicsWorld::UnregisterCloth(Cloth& cloth) {
 void PhysicsWorld::MarkClothDirty(Cloth& cloth, bool onlyColliders) {
   if (!cloth.state) return;
   if (onlyColliders)
-    cloth.state->proxiesDirty = true;
+    cloth.state->capsulesDirty = true;
   else
     cloth.state->dirty = true;
 }
@@ -1211,6 +1145,8 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb, const glm::vec3& worldPosition) {
   bs->body->setWorldTransform(pose);
   bs->body->setInterpolationWorldTransform(pose);
   bs->motion->setWorldTransform(pose);
+  // A sleeping body's bounds are not refreshed by the step.
+  if (bs->inWorld) impl->world.updateSingleAabb(bs->body.get());
   bs->writtenPosition = rb.GetNode().GetPosition();
   bs->writtenRotation = rb.GetNode().GetRotation();
   // A teleport is not a sweep across the arena.

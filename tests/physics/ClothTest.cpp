@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "engine/physics/Cloth.h"
 #include "tests/physics/PhysicsTestContext.h"
 
@@ -114,6 +118,89 @@ TEST(Cloth, ListedCapsulePushesItOthersPassThrough) {
     s.cloth->SetCapsuleColliders({});
     EXPECT_LT(s.Push(&first->GetNode()), 0.02f);
   }
+}
+
+// A flat sheet pinned along one edge falls onto a limb-sized capsule lying under its middle.
+struct DrapeCase {
+  const char* name;
+  float radius;
+  bool onKinematicBody;  // else a static collider
+};
+
+const DrapeCase DRAPES[] = {
+    {"forearm, static", 0.05f, false},
+    {"shin, on a body", 0.06f, true},
+    {"thigh, static", 0.07f, false},
+    {"head, on a body", 0.14f, true},
+};
+
+TEST(Cloth, DrapesOverThinCapsulesWithoutSaggingThrough) {
+  constexpr float CAPSULE_Y = -0.25f, CAPSULE_Z = 0.45f;
+  for (const DrapeCase& d : DRAPES) {
+    SCOPED_TRACE(d.name);
+    PhysicsTestContext ctx;
+    Node* net = ctx.GetScene().CreateNode("Net");
+    net->SetLocalPosition({0, 3, 0});
+    ClothMesh flat = Sheet();
+    for (glm::vec3& v : flat.vertices) v = {v.x, 0, -v.y};  // pinned row at z = 0, the rest out to z = 1
+    auto* cloth = net->AddComponent<Cloth>();
+    cloth->SetMesh(flat);
+    std::vector<uint32_t> edge;
+    for (uint32_t c = 0; c < GRID; ++c) edge.push_back(c);
+    cloth->SetPinnedVertices(edge);
+    Node* limb = ctx.GetScene().CreateNode("Limb");
+    limb->SetLocalPosition({0, 3 + CAPSULE_Y, CAPSULE_Z});
+    if (d.onKinematicBody) limb->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* capsule = limb->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(d.radius);
+    capsule->SetHeight(1.4f);  // longer than the sheet is wide
+    capsule->SetDirection(0);
+    cloth->SetCapsuleColliders({capsule});
+    ctx.Simulate(3.0f);
+
+    const auto& v = cloth->GetVertices();
+    float nearest = 1e9f;
+    for (const glm::vec3& p : v) {
+      const float off = glm::length(glm::vec2(p.y - CAPSULE_Y, p.z - CAPSULE_Z));
+      nearest = std::min(nearest, off);
+      EXPECT_GT(off, d.radius) << "a vertex inside the capsule";
+    }
+    EXPECT_LT(nearest, d.radius + 0.05f) << "the sheet does not rest on the capsule";
+    // Through the capsule the free edge would hang under the pins, at z near 0.
+    const glm::vec3 freeEdge = v[size_t((GRID - 1) * GRID + GRID / 2)];
+    EXPECT_GT(freeEdge.z, CAPSULE_Z) << "the sheet slipped off or through";
+  }
+}
+
+TEST(Cloth, TethersOnlyHoldBackAPushedUpNet) {
+  ClothScene s;
+  s.ctx.Simulate(1.0f);
+  const size_t bottom = size_t((GRID - 1) * GRID + GRID / 2);
+  // Push a capsule up under the sheet's bottom edge: a rigid tether would keep the bottom vertex a full
+  // sheet's length from its pin; a tether that only holds back lets it rise.
+  CapsuleCollider* capsule = s.Capsule("Lifter");
+  capsule->GetNode().SetPosition({0, 1.8f, 0});
+  s.cloth->SetCapsuleColliders({capsule});
+  float highest = -SPAN;
+  for (int i = 0; i < 40; ++i) {
+    capsule->GetNode().SetPosition(capsule->GetNode().GetPosition() + glm::vec3(0, 0.015f, 0.004f));
+    s.ctx.Step();
+    highest = std::max(highest, s.cloth->GetVertices()[bottom].y);
+  }
+  EXPECT_GT(highest, -SPAN * 0.85f);
+}
+
+TEST(Cloth, SameInputsGiveTheSameNet) {
+  std::vector<glm::vec3> runs[2];
+  for (auto& out : runs) {
+    ClothScene s;
+    CapsuleCollider* capsule = s.Capsule("Listed");
+    s.cloth->SetCapsuleColliders({capsule});
+    s.Push(&capsule->GetNode());
+    out = s.cloth->GetVertices();
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[0][i], runs[1][i]) << i;
 }
 
 TEST(Cloth, TethersCanBeSwitchedOff) {
