@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
 Engine* Engine::current = nullptr;
 
 Engine::Engine(uint32_t seed) : random(seed), scene(*this) {
-  assert(current == nullptr && "one engine context at a time");
+  // A second live context would leave Engine::Get() pointing at whichever died last.
+  if (current != nullptr) {
+    Log::Error("A second engine context was created while one is alive");
+    std::abort();
+  }
   current = this;
 }
 

@@ -71,15 +71,18 @@ TEST(HoopScoring, LeavingZoneThreeScoresOnlyFromStateThree) {
 }
 
 TEST(HoopScoring, StatesAreFrozenBeforeTheStartAndAfterTheFinish) {
-  HoopWorld world;
-  // Waiting and countdown: nothing moves.
-  world.hoop->OnCharacterEntered(1, true);
-  EXPECT_EQ(world.hoop->playerCurrentIndex, 0);
-  world.match->StartGameplay();
-  world.Step(10);
-  ASSERT_FALSE(world.match->GetGameplayStarted());
-  world.hoop->OnCharacterEntered(1, true);
-  EXPECT_EQ(world.hoop->playerCurrentIndex, 0);
+  {
+    // One world at a time: each holds the engine context.
+    HoopWorld world;
+    // Waiting and countdown: nothing moves.
+    world.hoop->OnCharacterEntered(1, true);
+    EXPECT_EQ(world.hoop->playerCurrentIndex, 0);
+    world.match->StartGameplay();
+    world.Step(10);
+    ASSERT_FALSE(world.match->GetGameplayStarted());
+    world.hoop->OnCharacterEntered(1, true);
+    EXPECT_EQ(world.hoop->playerCurrentIndex, 0);
+  }
 
   HoopWorld finished;
   finished.match->maxScore = 1;

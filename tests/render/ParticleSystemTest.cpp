@@ -25,7 +25,8 @@ class ParticleSystemTest : public ::testing::Test {
   engine::Node* node = nullptr;
 };
 
-TEST_F(ParticleSystemTest, BurstsAndRateEmitTheirCounts) {
+// Each case makes its own engine, so no fixture engine may be alive beside it.
+TEST(ParticleSystemRun, BurstsAndRateEmitTheirCounts) {
   struct Case {
     const char* name;
     float rate;
@@ -54,7 +55,7 @@ TEST_F(ParticleSystemTest, BurstsAndRateEmitTheirCounts) {
   }
 }
 
-TEST_F(ParticleSystemTest, SameSeedSameParticles) {
+TEST(ParticleSystemRun, SameSeedSameParticles) {
   auto run = [](uint32_t seed) {
     engine::Engine e(seed);
     auto* ps = e.GetScene().CreateNode("E")->AddComponent<ParticleSystem>();
@@ -108,7 +109,7 @@ TEST_F(ParticleSystemTest, CurvesOverLifeScaleColourAndSize) {
   EXPECT_NEAR(ps->GetSize(p), 1.0f, 1e-4f);
 }
 
-TEST_F(ParticleSystemTest, StopActionsRunWhenTheLastParticleDies) {
+TEST(ParticleSystemRun, StopActionsRunWhenTheLastParticleDies) {
   struct Case {
     engine::StopAction action;
     bool activeAfter;
