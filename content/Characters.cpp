@@ -688,7 +688,7 @@ struct Canvas {
 
 vec3 Shade(const vec3& c, float f) { return glm::clamp(c * f, 0.0f, 1.0f); }
 
-std::shared_ptr<engine::Texture> DrawPortrait(const Look& look) {
+std::vector<uint8_t> PaintPortrait(const Look& look) {
   Canvas cv;
   const float s = ICON_SIZE / 128.0f;
   const vec3 jersey = look.finish == Finish::Gold ? GOLD : look.jersey;
@@ -785,8 +785,7 @@ std::shared_ptr<engine::Texture> DrawPortrait(const Look& look) {
     case Accessory::Goggles:
     case Accessory::None: break;
   }
-  auto texture = std::make_shared<engine::Texture>(ICON_SIZE, ICON_SIZE, std::move(cv.px));
-  return texture;
+  return std::move(cv.px);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -894,7 +893,9 @@ std::vector<Node*> BuildCharacterTemplates(engine::Scene& scene, Node& parent) {
       cam->depth = -100;
       info->icon = target;
     } else {
-      info->icon = DrawPortrait(look);
+      // Painted when something first reads it; most headless runs never do.
+      info->icon =
+          std::make_shared<engine::Texture>(ICON_SIZE, ICON_SIZE, [&look] { return PaintPortrait(look); });
     }
     templates.push_back(built.root);
   }

@@ -570,13 +570,13 @@ void Blend(engine::Texture& tex, int x, int y, const vec4& c) {
 
 // A flat picture of the hoop for headless runs: board with its square, the ring seen from a little
 // above, and the net in its colour.
-std::shared_ptr<engine::Texture> DrawIcon(const HoopStyle& s) {
+std::vector<uint8_t> PaintIcon(const HoopStyle& s) {
   const int n = HOOP_ICON_SIZE;
-  auto tex = std::make_shared<engine::Texture>(n, n);
+  engine::Texture tex(n, n);
   auto px = [n](float f) { return int(f * float(n)); };
   auto rect = [&](float x0, float y0, float x1, float y1, vec4 c) {
     for (int y = px(y0); y < px(y1); ++y)
-      for (int x = px(x0); x < px(x1); ++x) Blend(*tex, x, y, c);
+      for (int x = px(x0); x < px(x1); ++x) Blend(tex, x, y, c);
   };
   const vec4 board = s.glassBoard ? vec4(vec3(s.board), 0.55f) : s.board;
   rect(0.08f, 0.10f, 0.92f, 0.58f, board);
@@ -596,7 +596,7 @@ std::shared_ptr<engine::Texture> DrawIcon(const HoopStyle& s) {
     for (int x = px(0.5f - half); x < px(0.5f + half); ++x) {
       const float u = (float(x) / float(n) - 0.5f) / half;
       const float k = std::fmod(u * 4 + v * 5 + 20, 1.0f), l = std::fmod(-u * 4 + v * 5 + 20, 1.0f);
-      if (k < 0.16f || l < 0.16f) Blend(*tex, x, y, s.net);
+      if (k < 0.16f || l < 0.16f) Blend(tex, x, y, s.net);
     }
   }
   // Ring: an ellipse outline, thick.
@@ -605,10 +605,10 @@ std::shared_ptr<engine::Texture> DrawIcon(const HoopStyle& s) {
       const float dx = (float(x) / float(n) - 0.5f) / 0.29f, dy = (float(y) / float(n) - 0.56f) / 0.07f;
       const float r = std::sqrt(dx * dx + dy * dy);
       if (r > 0.78f && r < 1.12f)
-        Blend(*tex, x, y, vec4(glm::min(vec3(s.ring) + s.ringGlow * 0.5f, vec3(1)), 1));
+        Blend(tex, x, y, vec4(glm::min(vec3(s.ring) + s.ringGlow * 0.5f, vec3(1)), 1));
     }
   }
-  return tex;
+  return tex.GetPixels();
 }
 
 // Builds a stage far from the arena: a live copy of the model and a camera drawing it into `target`.
@@ -652,7 +652,9 @@ std::vector<engine::Node*> BuildHoopTemplates(engine::Scene& scene, engine::Node
       info->icon = target;
       StageIcon(scene, *model, i, target);
     } else {
-      info->icon = DrawIcon(s);
+      // Painted when something first reads it; most headless runs never do.
+      info->icon =
+          std::make_shared<engine::Texture>(HOOP_ICON_SIZE, HOOP_ICON_SIZE, [&s] { return PaintIcon(s); });
     }
     templates.push_back(model);
   }

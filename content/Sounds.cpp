@@ -13,6 +13,7 @@
 #include "audio/Track.h"
 #include "content/Synth.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 
@@ -220,8 +221,7 @@ void CrowdVoices(Buffer& out, double length, uint32_t seed, const std::function<
 // Effects
 
 // A spring: a pitch that rises and wobbles as it settles.
-Buffer JumpSound() {
-  const double length = 0.2;
+Buffer JumpSound(double length) {
   Buffer out = Silence(length);
   double phase = 0.0;
   Decay settle(0.05);
@@ -253,8 +253,7 @@ Buffer Swish(uint32_t seed, double length, double top) {
 }
 
 // A referee's pea whistle: a high tone with a fast trill and some breath.
-Buffer Whistle() {
-  const double length = 0.45;
+Buffer Whistle(double length) {
   Buffer out = Silence(length);
   Noise noise(7);
   StateVariable breath;
@@ -281,8 +280,7 @@ void FadeEdges(Buffer& samples, double seconds) {
 }
 
 // The cheer in three parts: swelling up from a murmur, a steady roar that loops, dying away.
-Buffer CheerStart() {
-  const double length = 0.9;
+Buffer CheerStart(double length) {
   Buffer out = Silence(length);
   auto level = [=](double t) { return static_cast<float>(0.15 + 0.85 * (t / length) * (t / length)); };
   CrowdVoices(out, length, 101, level);
@@ -291,8 +289,7 @@ Buffer CheerStart() {
   return out;
 }
 
-Buffer CheerLoop() {
-  const double length = 2.0;
+Buffer CheerLoop(double length) {
   const double fade = 0.25;
   Buffer rendered = Silence(length + fade);
   auto level = [](double) { return 1.0f; };
@@ -301,8 +298,7 @@ Buffer CheerLoop() {
   return synth::LoopWithCrossfade(rendered, fade);
 }
 
-Buffer CheerEnd() {
-  const double length = 1.2;
+Buffer CheerEnd(double length) {
   Buffer out = Silence(length);
   auto level = [=](double t) { return static_cast<float>(std::exp(-t / 0.35) * (1.0 - t / length)); };
   CrowdVoices(out, length, 301, level);
@@ -323,8 +319,8 @@ Buffer ClappingCrowd(uint32_t seed, double length, float voices) {
 }
 
 // The round is won: a quick bright "ta-da" over applause.
-Buffer RoundWonSound() {
-  Buffer out = ClappingCrowd(401, 1.6, 0.5f);
+Buffer RoundWonSound(double length) {
+  Buffer out = ClappingCrowd(401, length, 0.5f);
   Brass(out, 0.0, 0.12, 79, 0.25f, 0.0, false);
   Brass(out, 0.13, 0.5, 84, 0.25f, 0.0, false);
   Brass(out, 0.13, 0.5, 76, 0.15f, 0.0, false);
@@ -332,8 +328,8 @@ Buffer RoundWonSound() {
 }
 
 // The round is lost: a sad trombone, sliding down with a "wah" on every note.
-Buffer RoundLostSound() {
-  Buffer out = Silence(1.45);
+Buffer RoundLostSound(double length) {
+  Buffer out = Silence(length);
   Brass(out, 0.0, 0.28, 55, 0.5f, 0.5, false);
   Brass(out, 0.3, 0.28, 54, 0.5f, 0.5, false);
   Brass(out, 0.6, 0.28, 53, 0.5f, 0.5, false);
@@ -342,8 +338,8 @@ Buffer RoundLostSound() {
 }
 
 // The trophy arrives: G, C, E, then a held G with a third under it.
-Buffer Fanfare() {
-  Buffer out = Silence(1.35);
+Buffer Fanfare(double length) {
+  Buffer out = Silence(length);
   Brass(out, 0.0, 0.13, 67, 0.4f, 0.0, false);
   Brass(out, 0.14, 0.13, 72, 0.4f, 0.0, false);
   Brass(out, 0.28, 0.13, 76, 0.4f, 0.0, false);
@@ -354,16 +350,16 @@ Buffer Fanfare() {
 }
 
 // A diamond: three quick chimes climbing an E major triad.
-Buffer DiamondChime() {
-  Buffer out = Silence(0.5);
+Buffer DiamondChime(double length) {
+  Buffer out = Silence(length);
   const int notes[] = {88, 95, 100};
   for (int i = 0; i < 3; ++i) Bell(out, 0.06 * i, notes[i], 0.07, 0.5f, false);
   return out;
 }
 
 // Diamonds credited: a longer cascade up two octaves of C major, closing on a chord.
-Buffer RewardCascade() {
-  Buffer out = Silence(1.1);
+Buffer RewardCascade(double length) {
+  Buffer out = Silence(length);
   const int notes[] = {84, 88, 91, 96, 100, 103};
   for (int i = 0; i < 6; ++i) Bell(out, 0.07 * i, notes[i], 0.08, 0.45f, false);
   Bell(out, 0.45, 96, 0.12, 0.35f, false);
@@ -372,8 +368,7 @@ Buffer RewardCascade() {
 }
 
 // The tournament mark lands: a falling low thump with a short slap.
-Buffer Thud() {
-  const double length = 0.3;
+Buffer Thud(double length) {
   Buffer out = Silence(length);
   Noise noise(11);
   OnePole click;
@@ -396,8 +391,7 @@ Buffer Thud() {
 }
 
 // A panel sliding past: a rising band of noise with a bell-shaped swell.
-Buffer Whoosh() {
-  const double length = 0.3;
+Buffer Whoosh(double length) {
   Buffer out = Silence(length);
   Noise noise(13);
   StateVariable band;
@@ -414,8 +408,7 @@ Buffer Whoosh() {
 }
 
 // A crisp tick: a short high ping with a tiny burst of noise on the front.
-Buffer Click() {
-  const double length = 0.035;
+Buffer Click(double length) {
   Buffer out = Silence(length);
   Noise noise(17);
   OnePole high;
@@ -441,6 +434,14 @@ Buffer Click() {
 // and then placed wherever it sounds, which keeps start-up synthesis short.
 constexpr int PATTERN_BARS = 4;
 constexpr int TRACK_BARS = 8;
+constexpr double MENU_BPM = 96.0;
+constexpr double MATCH_BPM = 128.0;
+
+// Frames of a track at `bpm`: the pattern's frames, repeated (as Repeat makes them).
+int TrackFrames(double bpm) {
+  const double bar = 4.0 * (60.0 / bpm);
+  return TRACK_BARS / PATTERN_BARS * Frames(bar * PATTERN_BARS);
+}
 
 Buffer Repeat(const Buffer& pattern, int times) {
   Buffer out;
@@ -484,7 +485,7 @@ class NoteCache {
 // A laid-back groove at 96 BPM: Cmaj7 Am7 Dm7 G7, an electric piano, a round bass, soft drums
 // with swung hats, and a chime melody in the second half.
 Buffer MenuGroove() {
-  const double beat = 60.0 / 96.0;
+  const double beat = 60.0 / MENU_BPM;
   const double bar = 4.0 * beat;
   Buffer pattern = Silence(bar * PATTERN_BARS);
   const int chords[PATTERN_BARS][4] = {
@@ -543,7 +544,7 @@ Buffer MenuGroove() {
 // A driving beat at 128 BPM: Am F C G, four-on-the-floor, claps, sixteenth hats, an eighth-note
 // saw bass, off-beat stabs, and an arpeggio in the second half.
 Buffer MatchBeat() {
-  const double beat = 60.0 / 128.0;
+  const double beat = 60.0 / MATCH_BPM;
   const double bar = 4.0 * beat;
   Buffer pattern = Silence(bar * PATTERN_BARS);
   const int chords[PATTERN_BARS][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
@@ -602,57 +603,70 @@ game::SoundEffect Effect(std::string name, game::SoundEffectType type, std::vect
   return effect;
 }
 
-Clip Make(const Buffer& samples, const char* name) { return synth::ToClip(samples, CLIP_PEAK, name); }
+// A clip synthesised on its first play: `synthesise(seconds)` makes exactly `seconds` of sound.
+Clip Make(double seconds, const char* name, std::function<Buffer(double)> synthesise) {
+  return synth::LazyClip(Frames(seconds), CLIP_PEAK, name,
+                         [seconds, synthesise = std::move(synthesise)] { return synthesise(seconds); });
+}
 
 }  // namespace
 
 std::vector<game::SoundEffect> MakeSoundEffects() {
   using game::SoundEffectType;
-  const Clip applause = Make(ClappingCrowd(501, 2.2, 0.8f), "TrophyCheer");
-  const Clip chime = Make(DiamondChime(), "DiamondCollected");
+  const Clip applause =
+      Make(2.2, "TrophyCheer", [](double length) { return ClappingCrowd(501, length, 0.8f); });
+  const Clip chime = Make(0.5, "DiamondCollected", DiamondChime);
   std::vector<game::SoundEffect> effects;
-  effects.push_back(Effect("MenuSlide", SoundEffectType::PlayOnce, {Make(Whoosh(), "MenuSlide")}, 0.35f));
-  effects.push_back(Effect("ButtonClick", SoundEffectType::PlayOnce, {Make(Click(), "ButtonClick")}, 0.5f));
+  effects.push_back(Effect("MenuSlide", SoundEffectType::PlayOnce, {Make(0.3, "MenuSlide", Whoosh)}, 0.35f));
+  effects.push_back(
+      Effect("ButtonClick", SoundEffectType::PlayOnce, {Make(0.035, "ButtonClick", Click)}, 0.5f));
   // Quick repeated jumps climb in pitch.
-  effects.push_back(Effect("Jump", SoundEffectType::PitchShift, {Make(JumpSound(), "Jump")}, 0.45f));
+  effects.push_back(Effect("Jump", SoundEffectType::PitchShift, {Make(0.2, "Jump", JumpSound)}, 0.45f));
   // Three swishes, so repeated goals do not sound copied.
   effects.push_back(
       Effect("GoalScored", SoundEffectType::Random,
-             {Make(Swish(21, 0.35, 6000.0), "GoalScored 1"), Make(Swish(22, 0.42, 5200.0), "GoalScored 2"),
-              Make(Swish(23, 0.3, 6800.0), "GoalScored 3")},
+             {Make(0.35, "GoalScored 1", [](double length) { return Swish(21, length, 6000.0); }),
+              Make(0.42, "GoalScored 2", [](double length) { return Swish(22, length, 5200.0); }),
+              Make(0.3, "GoalScored 3", [](double length) { return Swish(23, length, 6800.0); })},
              0.7f));
-  effects.push_back(Effect("RoundWon", SoundEffectType::PlayOnce, {Make(RoundWonSound(), "RoundWon")}, 0.6f));
   effects.push_back(
-      Effect("RoundLost", SoundEffectType::PlayOnce, {Make(RoundLostSound(), "RoundLost")}, 0.55f));
-  effects.push_back(Effect("Go", SoundEffectType::PlayOnce, {Make(Whistle(), "Go")}, 0.5f));
+      Effect("RoundWon", SoundEffectType::PlayOnce, {Make(1.6, "RoundWon", RoundWonSound)}, 0.6f));
+  effects.push_back(
+      Effect("RoundLost", SoundEffectType::PlayOnce, {Make(1.45, "RoundLost", RoundLostSound)}, 0.55f));
+  effects.push_back(Effect("Go", SoundEffectType::PlayOnce, {Make(0.45, "Go", Whistle)}, 0.5f));
   effects.push_back(Effect("DiamondCollected", SoundEffectType::PitchShift, {chime}, 0.5f));
   effects.push_back(Effect("DiamondScreenReward", SoundEffectType::PlayOnce,
-                           {Make(RewardCascade(), "DiamondScreenReward")}, 0.5f));
-  effects.push_back(Effect("HitX", SoundEffectType::PlayOnce, {Make(Thud(), "HitX")}, 0.7f));
+                           {Make(1.1, "DiamondScreenReward", RewardCascade)}, 0.5f));
+  effects.push_back(Effect("HitX", SoundEffectType::PlayOnce, {Make(0.3, "HitX", Thud)}, 0.7f));
   effects.push_back(
-      Effect("TrophyTrumpet", SoundEffectType::PlayOnce, {Make(Fanfare(), "TrophyTrumpet")}, 0.6f));
+      Effect("TrophyTrumpet", SoundEffectType::PlayOnce, {Make(1.35, "TrophyTrumpet", Fanfare)}, 0.6f));
   effects.push_back(Effect("TrophyCheer", SoundEffectType::PlayOnce, {applause}, 0.6f));
   // A crowd that can roar for as long as a screen needs: nothing requests it yet, and a request
   // must be paired with StopSoundEffect, as its loop never ends by itself.
   effects.push_back(Effect("CrowdCheer", SoundEffectType::StartLoopEnd,
-                           {Make(CheerStart(), "CrowdCheer start"), Make(CheerLoop(), "CrowdCheer loop"),
-                            Make(CheerEnd(), "CrowdCheer end")},
+                           {Make(0.9, "CrowdCheer start", CheerStart),
+                            Make(2.0, "CrowdCheer loop", CheerLoop), Make(1.2, "CrowdCheer end", CheerEnd)},
                            0.5f));
   return effects;
 }
 
 std::vector<Clip> MakeMusicTracks() {
   std::vector<Clip> tracks(2);
-  tracks[static_cast<size_t>(game::Track::MainMenu)] = Make(MenuGroove(), "MainMenu");
-  tracks[static_cast<size_t>(game::Track::Gameplay)] = Make(MatchBeat(), "Gameplay");
+  tracks[static_cast<size_t>(game::Track::MainMenu)] =
+      synth::LazyClip(TrackFrames(MENU_BPM), CLIP_PEAK, "MainMenu", MenuGroove);
+  tracks[static_cast<size_t>(game::Track::Gameplay)] =
+      synth::LazyClip(TrackFrames(MATCH_BPM), CLIP_PEAK, "Gameplay", MatchBeat);
   return tracks;
 }
 
 void AddAudioManager(engine::Node& managers) {
   engine::Node* node = managers.CreateChild("AudioManager");
   std::vector<Clip> tracks = MakeMusicTracks();
+  const Clip& menuTrack = tracks[static_cast<size_t>(game::Track::MainMenu)];
+  // The menu track starts on the first frame: with a device to hear it, synthesise it meanwhile.
+  if (auto* device = engine::Engine::Get().GetService<engine::AudioDevice>()) device->Preload(menuTrack);
   engine::AudioSource* music = node->AddComponent<engine::AudioSource>();
-  music->SetClip(tracks[static_cast<size_t>(game::Track::MainMenu)]);
+  music->SetClip(menuTrack);
   music->SetVolume(MUSIC_VOLUME);
   music->SetLoop(true);
   // Off until the manager's first frame applies the player's setting; switched back on, the

@@ -78,7 +78,7 @@ Buffer LoopWithCrossfade(const Buffer& rendered, double fadeSeconds) {
   return loop;
 }
 
-std::shared_ptr<const engine::AudioClip> ToClip(const Buffer& samples, float peak, std::string name) {
+std::vector<int16_t> ToPcm(const Buffer& samples, float peak) {
   float largest = 0.0f;
   for (float s : samples) largest = std::max(largest, std::abs(s));
   const float scale = largest > 0.0f ? peak * 32767.0f / largest : 0.0f;
@@ -87,7 +87,14 @@ std::shared_ptr<const engine::AudioClip> ToClip(const Buffer& samples, float pea
     const float v = std::clamp(samples[i] * scale, -32767.0f, 32767.0f);
     pcm[i] = static_cast<int16_t>(v >= 0.0f ? v + 0.5f : v - 0.5f);
   }
-  return engine::AudioClip::FromSamples(std::move(pcm), 1, SAMPLE_RATE, std::move(name));
+  return pcm;
+}
+
+std::shared_ptr<const engine::AudioClip> LazyClip(int frames, float peak, std::string name,
+                                                  std::function<Buffer()> render) {
+  return engine::AudioClip::FromGenerator(
+      frames, 1, SAMPLE_RATE, std::move(name),
+      [peak, render = std::move(render)] { return ToPcm(render(), peak); });
 }
 
 }  // namespace content::synth

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,7 +165,11 @@ void Mix(Buffer& out, double startSeconds, double seconds, bool wrap, Voice&& vo
 /// no note boundaries (crowd noise) loops seamlessly.
 Buffer LoopWithCrossfade(const Buffer& rendered, double fadeSeconds);
 
-/// Scales the samples so that their largest magnitude is `peak` (of full scale) and makes a clip.
-std::shared_ptr<const engine::AudioClip> ToClip(const Buffer& samples, float peak, std::string name);
+/// Scales the samples so that their largest magnitude is `peak` (of full scale) as 16-bit PCM.
+std::vector<int16_t> ToPcm(const Buffer& samples, float peak);
+/// A clip of `frames` frames that `render` synthesises on its first use, scaled by ToPcm: a sound
+/// nobody plays (every sound, headless) is never synthesised. `render` must make exactly `frames`.
+std::shared_ptr<const engine::AudioClip> LazyClip(int frames, float peak, std::string name,
+                                                  std::function<Buffer()> render);
 
 }  // namespace content::synth

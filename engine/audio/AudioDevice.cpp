@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct AudioDevice::Impl {
   std::vector<uint32_t> freeVoices;
   // Keyed by address; the weak pointer tells a live clip from a new one at a reused address.
   std::unordered_map<const AudioClip*, UploadedClip> uploads;
+  std::vector<std::thread> preloads;
 
   bool Silent() const { return context == nullptr; }
 
@@ -213,6 +215,7 @@ AudioDevice::AudioDevice(const AudioDeviceDef& def) : impl(std::make_unique<Impl
 }
 
 AudioDevice::~AudioDevice() {
+  for (std::thread& worker : impl->preloads) worker.join();
   if (impl->Silent()) return;
   impl->MakeCurrent();
   for (Voice& v : impl->voices) {
@@ -226,6 +229,12 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::IsSilent() const { return impl->Silent(); }
+
+void AudioDevice::Preload(const std::shared_ptr<const AudioClip>& clip) {
+  if (impl->Silent() || !clip) return;
+  // The clip makes its samples once; a play that comes first waits for this worker inside GetSamples.
+  impl->preloads.emplace_back([clip] { clip->GetSamples(); });
+}
 
 const std::string& AudioDevice::GetDeviceName() const { return impl->deviceName; }
 

@@ -67,6 +67,11 @@ class AudioDevice : public EngineSystem {
   /// Voices sounding right now.
   int GetActiveVoiceCount() const;
 
+  /// Starts making a generated clip's samples on a worker thread, so that its first play (a track
+  /// that starts on the first frame) waits for little or nothing. The silent backend never needs
+  /// samples and does nothing. The device joins its workers when it closes.
+  void Preload(const std::shared_ptr<const AudioClip>& clip);
+
  private:
   friend class AudioSource;
 

@@ -76,13 +76,14 @@ Mesh::Mesh(const Mesh& other)
       uvs(other.uvs),
       colors(other.colors),
       indices(other.indices),
-      bounds(other.bounds) {}
+      bounds(other.bounds),
+      boundsStale(other.boundsStale) {}
 
 Mesh::~Mesh() = default;
 
 void Mesh::MarkDirty() {
   ++version;
-  RecalculateBounds();
+  boundsStale = true;
 }
 
 bool Mesh::IsValid() const {
@@ -94,7 +95,8 @@ bool Mesh::IsValid() const {
   return std::all_of(indices.begin(), indices.end(), [n](uint32_t i) { return i < n; });
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::RecalculateBounds() const {
+  boundsStale = false;
   if (positions.empty()) {
     bounds = {};
     return;
@@ -129,7 +131,7 @@ void Mesh::FixWinding() {
     glm::vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
     if (glm::dot(face, normals[a] + normals[b] + normals[c]) < 0) std::swap(indices[t + 1], indices[t + 2]);
   }
-  RecalculateBounds();
+  boundsStale = true;
 }
 
 std::shared_ptr<Mesh> Mesh::Box(glm::vec3 size) {

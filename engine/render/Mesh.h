@@ -45,7 +45,11 @@ class Mesh {
   uint64_t GetVersion() const { return version; }
   /// Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
-  const Bounds& GetBounds() const { return bounds; }
+  /// The box around the positions as of the last MarkDirty (or shape generation).
+  const Bounds& GetBounds() const {
+    if (boundsStale) RecalculateBounds();
+    return bounds;
+  }
   size_t GetTriangleCount() const { return indices.size() / 3; }
   /// True when every index names a vertex and the optional streams match the positions in length.
   bool IsValid() const;
@@ -70,10 +74,13 @@ class Mesh {
 
  private:
   friend class GpuCache;
-  void RecalculateBounds();
+  void RecalculateBounds() const;
   /// Turns each triangle so it winds counter-clockwise around its vertices' normals.
   void FixWinding();
-  Bounds bounds;
+  // Refreshed when read, not on every change: builders that merge hundreds of shapes into one mesh
+  // mark it dirty after each, and a bounds pass per shape made their cost quadratic.
+  mutable Bounds bounds;
+  mutable bool boundsStale = false;
   uint64_t version = 1;
   mutable std::shared_ptr<GpuMesh> gpu;
 };

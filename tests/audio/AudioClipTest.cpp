@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -75,6 +77,86 @@ TEST(AudioClip, ToneRefusesImpossibleRequests) {
     EXPECT_EQ(AudioClip::Tone(c[0], c[1], 44100), nullptr) << c[0] << " Hz, " << c[1] << " s";
     EXPECT_EQ(log.Count("AudioClip"), 1);
   }
+}
+
+// A generator that counts its runs and makes `frames` mono frames of a ramp.
+AudioClip::Generator CountingRamp(std::atomic<int>& runs, size_t samples) {
+  return [&runs, samples] {
+    ++runs;
+    std::vector<int16_t> out(samples);
+    for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(i % 1000);
+    return out;
+  };
+}
+
+TEST(AudioClip, GeneratedClipKnowsItsLengthBeforeItsSamples) {
+  std::atomic<int> runs = 0;
+  auto clip = AudioClip::FromGenerator(22050, 1, 44100, "Lazy", CountingRamp(runs, 22050));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->GetFrameCount(), 22050);
+  EXPECT_FLOAT_EQ(clip->GetLength(), 0.5f);
+  EXPECT_EQ(clip->GetName(), "Lazy");
+  EXPECT_EQ(runs, 0);
+  ASSERT_EQ(clip->GetSamples().size(), 22050u);
+  EXPECT_EQ(clip->GetSamples()[999], 999);
+  EXPECT_EQ(clip->GetSamples()[1000], 0);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(AudioClip, GeneratorRunsOnceForConcurrentReaders) {
+  std::atomic<int> runs = 0;
+  auto clip = AudioClip::FromGenerator(44100, 2, 44100, "Shared", CountingRamp(runs, 88200));
+  ASSERT_TRUE(clip);
+  std::vector<std::thread> readers;
+  std::atomic<int> complete = 0;
+  for (int i = 0; i < 4; ++i)
+    readers.emplace_back([&] { complete += clip->GetSamples().size() == 88200u ? 1 : 0; });
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(complete, 4);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(AudioClip, GeneratorOfTheWrongLengthIsLoggedAndHeldToThePromise) {
+  for (size_t made : {size_t(100), size_t(300)}) {
+    engine::LogCapture log;
+    std::atomic<int> runs = 0;
+    auto clip = AudioClip::FromGenerator(200, 1, 44100, "Short", CountingRamp(runs, made));
+    ASSERT_TRUE(clip);
+    const auto& s = clip->GetSamples();
+    EXPECT_EQ(log.Count("AudioClip 'Short': generator made"), 1) << made;
+    ASSERT_EQ(s.size(), 200u) << made;
+    EXPECT_EQ(s[99], 99);
+    // Padding is silence; a cut keeps the start.
+    EXPECT_EQ(s[150], made > 200 ? 150 : 0);
+  }
+}
+
+TEST(AudioClip, FromGeneratorRefusesWhatFromSamplesRefuses) {
+  struct Bad {
+    const char* what;
+    int frames;
+    int channels;
+    int sampleRate;
+  };
+  const Bad cases[] = {
+      {"no frames", 0, 1, 44100},
+      {"negative frames", -5, 1, 44100},
+      {"three channels", 100, 3, 44100},
+      {"zero sample rate", 100, 1, 0},
+      {"absurd sample rate", 100, 1, 10000000},
+  };
+  for (const Bad& c : cases) {
+    engine::LogCapture log;
+    std::atomic<int> runs = 0;
+    EXPECT_EQ(AudioClip::FromGenerator(c.frames, c.channels, c.sampleRate, "Bad", CountingRamp(runs, 100)),
+              nullptr)
+        << c.what;
+    EXPECT_EQ(log.Count("AudioClip 'Bad'"), 1) << c.what;
+    EXPECT_EQ(runs, 0) << c.what;
+  }
+  engine::LogCapture log;
+  EXPECT_EQ(AudioClip::FromGenerator(100, 1, 44100, "Bad", nullptr), nullptr);
+  EXPECT_EQ(log.Count("AudioClip 'Bad'"), 1);
 }
 
 }  // namespace

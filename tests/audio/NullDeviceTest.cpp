@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -47,6 +48,24 @@ TEST_F(NullDevice, OpensWithOneLogLine) {
   EXPECT_FALSE(device.GetDeviceName().empty());
   EXPECT_EQ(log.Count("Audio: playing on"), 1);
   EXPECT_FALSE(log.Contains("Audio is off"));
+}
+
+TEST_F(NullDevice, PreloadedClipPlaysWithSamplesMadeOnce) {
+  std::atomic<int> runs = 0;
+  auto clip = AudioClip::FromGenerator(2205, 1, 44100, "Preloaded", [&runs] {
+    ++runs;
+    return AudioClip::Tone(440.0f, 0.05f)->GetSamples();
+  });
+  device.Preload(clip);
+  device.Preload(nullptr);
+  AudioSource source(device);
+  source.SetClip(clip);
+  // The play may come before the worker is done: it waits for the same single run.
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_TRUE(WaitUntilStopped(source));
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(log.Contains("could not be uploaded"));
 }
 
 TEST_F(NullDevice, PlaysUntilItsClipEnds) {

@@ -84,6 +84,20 @@ TEST_F(SilentBackend, PlayLastsTheClipLengthOverPitch) {
   }
 }
 
+TEST_F(SilentBackend, PlaysAGeneratedClipWithoutEverMakingItsSamples) {
+  int runs = 0;
+  auto clip = AudioClip::FromGenerator(44100, 1, 44100, "Unheard", [&runs] {
+    ++runs;
+    return std::vector<int16_t>(44100, 0);
+  });
+  device.Preload(clip);
+  AudioSource source(device);
+  source.SetClip(clip);
+  source.Play();
+  EXPECT_NEAR(SecondsUntilStopped(device, source), 1.0f, FRAME);
+  EXPECT_EQ(runs, 0);
+}
+
 TEST_F(SilentBackend, PositionAdvancesWithGameTimeAndLoopWraps) {
   AudioSource source(device);
   source.SetClip(oneSecond);

@@ -9,6 +9,7 @@
 #include "audio/Track.h"
 #include "content/Sounds.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -76,6 +77,19 @@ TEST(Sounds, EveryRequestedNameIsInTheListWithClipsForItsKind) {
     EXPECT_GT(effect.pitch, 0.0f) << effect.name;
     EXPECT_EQ(effect.source, nullptr);
   }
+}
+
+TEST(Sounds, EverySynthesisMakesTheLengthItsClipPromised) {
+  // Fresh clips, synthesised here under the log capture: a clip's length is promised before its
+  // samples exist, and a wrong promise is logged and patched over.
+  engine::LogCapture log;
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips = content::MakeMusicTracks();
+  for (const SoundEffect& effect : content::MakeSoundEffects())
+    clips.insert(clips.end(), effect.clips.begin(), effect.clips.end());
+  for (const auto& clip : clips) {
+    EXPECT_EQ(clip->GetSamples().size(), static_cast<size_t>(clip->GetFrameCount())) << clip->GetName();
+  }
+  EXPECT_FALSE(log.Contains("generator made")) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 
 TEST(Sounds, EveryClipPeaksBelowMinusOneDecibelAndIsNotSilent) {

@@ -48,6 +48,49 @@ TEST(TextureTest, PixelsRoundTripThroughAPngFile) {
   EXPECT_EQ(t.GetVersion(), version);
 }
 
+TEST(TextureTest, PaintedTexturePaintsOnceOnFirstRead) {
+  int runs = 0;
+  engine::Texture t(2, 1, [&runs] {
+    ++runs;
+    return std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128};
+  });
+  EXPECT_EQ(t.GetWidth(), 2);
+  EXPECT_EQ(t.GetHeight(), 1);
+  const uint64_t version = t.GetVersion();
+  EXPECT_EQ(runs, 0);
+  EXPECT_FLOAT_EQ(t.GetPixel(0, 0).r, 1.0f);
+  EXPECT_NEAR(t.GetPixel(1, 0).a, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(t.GetPixels().size(), 8u);
+  EXPECT_EQ(runs, 1);
+  // Painting is not a change: the first upload already shows it.
+  EXPECT_EQ(t.GetVersion(), version);
+}
+
+TEST(TextureTest, PaintedTextureTakesWritesOverItsPicture) {
+  int runs = 0;
+  auto painter = [&runs] {
+    ++runs;
+    return std::vector<uint8_t>(2 * 2 * 4, 255);
+  };
+  engine::Texture edited(2, 2, painter);
+  edited.SetPixel(1, 1, {0, 0, 0, 0});
+  EXPECT_EQ(runs, 1);
+  EXPECT_FLOAT_EQ(edited.GetPixel(0, 0).g, 1.0f);
+  EXPECT_FLOAT_EQ(edited.GetPixel(1, 1).a, 0.0f);
+  // Replacing every pixel first means the painter never needs to run.
+  engine::Texture replaced(2, 2, painter);
+  EXPECT_TRUE(replaced.SetPixels(std::vector<uint8_t>(16, 7)));
+  EXPECT_EQ(replaced.GetPixels()[0], 7);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(replaced.SetPixels(std::vector<uint8_t>(3, 7)));
+}
+
+TEST(TextureTest, PaintedTextureOfTheWrongSizeIsTransparent) {
+  engine::Texture t(4, 4, [] { return std::vector<uint8_t>(5, 255); });
+  ASSERT_EQ(t.GetPixels().size(), 64u);
+  EXPECT_EQ(t.GetPixel(3, 3), glm::vec4(0, 0, 0, 0));
+}
+
 TEST(SpriteTest, FlipBookFramesWalkTheAtlasAndWrap) {
   engine::Engine e;
   auto* s = e.GetScene().CreateNode("Flame")->AddComponent<engine::SpriteRenderer>();

@@ -71,6 +71,25 @@ TEST(MeshTest, MarkDirtyRefreshesBoundsAndVersion) {
   EXPECT_FLOAT_EQ(m->GetBounds().min.x, -3.0f);
 }
 
+TEST(MeshTest, BoundsFollowEveryChangeMarkedDirty) {
+  Mesh m;
+  EXPECT_EQ(m.GetBounds().GetSize(), glm::vec3(0));
+  for (int i = 1; i <= 3; ++i) {
+    m.positions.push_back({float(i), -float(i), 0.5f});
+    m.MarkDirty();
+  }
+  EXPECT_EQ(m.GetBounds().min, glm::vec3(1, -3, 0.5f));
+  EXPECT_EQ(m.GetBounds().max, glm::vec3(3, -1, 0.5f));
+  // A copy carries bounds still to be refreshed.
+  m.positions.push_back({-4, 0, 0});
+  m.MarkDirty();
+  const Mesh copy(m);
+  EXPECT_EQ(copy.GetBounds().min.x, -4.0f);
+  m.positions.clear();
+  m.MarkDirty();
+  EXPECT_EQ(m.GetBounds().GetSize(), glm::vec3(0));
+}
+
 TEST(MeshTest, InvalidIndicesAreDetected) {
   Mesh m;
   m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
