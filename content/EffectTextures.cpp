@@ -55,22 +55,31 @@ vec4 FlamePixel(float u, float v, float phase) {
   return c;
 }
 
+// A texture of `pixel(x, y)` (y from the top), painted when it is first drawn or read: a headless run
+// never looks at these, and a flame frame is only needed once the flame shows.
+template <typename Pixel>
+std::shared_ptr<engine::Texture> Painted(int width, int height, Pixel pixel) {
+  return std::make_shared<engine::Texture>(width, height, [width, height, pixel] {
+    engine::Texture canvas(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) canvas.SetPixel(x, y, pixel(x, y));
+    }
+    return canvas.GetPixels();
+  });
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<engine::Texture>> FlameFrames(int count, int width, int height) {
   std::vector<std::shared_ptr<engine::Texture>> frames;
   for (int i = 0; i < count; ++i) {
     const float phase = glm::two_pi<float>() * float(i) / float(count);
-    auto texture = std::make_shared<engine::Texture>(width, height);
-    for (int y = 0; y < height; ++y) {
+    frames.push_back(Painted(width, height, [width, height, phase](int x, int y) {
       // Rows run from the top; the flame's base is at the bottom.
       const float v = 1 - (float(y) + 0.5f) / float(height);
-      for (int x = 0; x < width; ++x) {
-        const float u = (float(x) + 0.5f) / float(width) * 2 - 1;
-        texture->SetPixel(x, y, FlamePixel(u, v, phase));
-      }
-    }
-    frames.push_back(std::move(texture));
+      const float u = (float(x) + 0.5f) / float(width) * 2 - 1;
+      return FlamePixel(u, v, phase);
+    }));
   }
   return frames;
 }
@@ -78,54 +87,41 @@ std::vector<std::shared_ptr<engine::Texture>> FlameFrames(int count, int width, 
 std::shared_ptr<engine::Texture> ConfettiTexture() {
   // Square, as particles are drawn; the card fills half its width, so a spinning scrap reads as a strip.
   const int n = 32;
-  auto texture = std::make_shared<engine::Texture>(n, n);
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
-      // Rounded rectangle by a superellipse; a crease across the middle makes it read as paper.
-      const float d = std::pow(std::abs(u) / 0.48f, 6.0f) + std::pow(std::abs(v) / 0.92f, 6.0f);
-      const float a = 1 - SmoothStep(0.75f, 1.0f, d);
-      const float shade = 0.78f + 0.22f * std::abs(2 * u + 0.35f * v) / 1.3f;
-      texture->SetPixel(x, y, {shade, shade, shade, a});
-    }
-  }
-  return texture;
+  return Painted(n, n, [](int x, int y) {
+    const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
+    // Rounded rectangle by a superellipse; a crease across the middle makes it read as paper.
+    const float d = std::pow(std::abs(u) / 0.48f, 6.0f) + std::pow(std::abs(v) / 0.92f, 6.0f);
+    const float a = 1 - SmoothStep(0.75f, 1.0f, d);
+    const float shade = 0.78f + 0.22f * std::abs(2 * u + 0.35f * v) / 1.3f;
+    return vec4{shade, shade, shade, a};
+  });
 }
 
 std::shared_ptr<engine::Texture> SparkleTexture() {
   const int n = 64;
-  auto texture = std::make_shared<engine::Texture>(n, n);
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
-      const float r2 = u * u + v * v;
-      const float core = std::exp(-r2 * 30);
-      const float rays = std::exp(-std::abs(u) * 28) * std::exp(-std::abs(v) * 2.8f) +
-                         std::exp(-std::abs(v) * 28) * std::exp(-std::abs(u) * 2.8f);
-      const float glow = 0.35f * std::exp(-r2 * 6);
-      const float a =
-          std::clamp(core + rays + glow, 0.0f, 1.0f) * (1 - SmoothStep(0.85f, 1.0f, std::sqrt(r2)));
-      texture->SetPixel(x, y, {1, 1, 1, a});
-    }
-  }
-  return texture;
+  return Painted(n, n, [](int x, int y) {
+    const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
+    const float r2 = u * u + v * v;
+    const float core = std::exp(-r2 * 30);
+    const float rays = std::exp(-std::abs(u) * 28) * std::exp(-std::abs(v) * 2.8f) +
+                       std::exp(-std::abs(v) * 28) * std::exp(-std::abs(u) * 2.8f);
+    const float glow = 0.35f * std::exp(-r2 * 6);
+    const float a = std::clamp(core + rays + glow, 0.0f, 1.0f) * (1 - SmoothStep(0.85f, 1.0f, std::sqrt(r2)));
+    return vec4{1, 1, 1, a};
+  });
 }
 
 std::shared_ptr<engine::Texture> RayGlowTexture(int rays) {
   const int n = 128;
-  auto texture = std::make_shared<engine::Texture>(n, n);
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
-      const float r = std::sqrt(u * u + v * v);
-      const float angle = std::atan2(v, u);
-      const float spoke = std::pow(std::abs(std::cos(angle * float(rays) / 2)), 24.0f);
-      const float fade = std::clamp(1 - r, 0.0f, 1.0f);
-      const float a = std::clamp(fade * fade + 0.9f * spoke * fade, 0.0f, 1.0f);
-      texture->SetPixel(x, y, {1, 1, 1, a});
-    }
-  }
-  return texture;
+  return Painted(n, n, [rays](int x, int y) {
+    const float u = (float(x) + 0.5f) / n * 2 - 1, v = (float(y) + 0.5f) / n * 2 - 1;
+    const float r = std::sqrt(u * u + v * v);
+    const float angle = std::atan2(v, u);
+    const float spoke = std::pow(std::abs(std::cos(angle * float(rays) / 2)), 24.0f);
+    const float fade = std::clamp(1 - r, 0.0f, 1.0f);
+    const float a = std::clamp(fade * fade + 0.9f * spoke * fade, 0.0f, 1.0f);
+    return vec4{1, 1, 1, a};
+  });
 }
 
 }  // namespace content

@@ -17,13 +17,23 @@ void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   const bool hasUvs = !shape.uvs.empty();
   if (!hasUvs && !target.uvs.empty()) target.uvs.resize(target.positions.size(), {0, 0});
-  for (size_t i = 0; i < shape.positions.size(); ++i) {
-    target.positions.push_back(glm::vec3(transform * glm::vec4(shape.positions[i], 1)));
+  // Each stream grows once per shape (geometrically, as resize does), not once per vertex: the crowd
+  // and the nets merge thousands of vertices this way at start-up.
+  const size_t count = shape.positions.size();
+  const size_t normalBase = target.normals.size();
+  const size_t colorBase = target.colors.size();
+  const size_t uvBase = target.uvs.size();
+  const bool writeUvs = hasUvs || !target.uvs.empty();
+  target.positions.resize(base + count);
+  target.normals.resize(normalBase + count);
+  target.colors.resize(colorBase + count);
+  if (writeUvs) target.uvs.resize(uvBase + count);
+  for (size_t i = 0; i < count; ++i) {
+    target.positions[base + i] = glm::vec3(transform * glm::vec4(shape.positions[i], 1));
     const glm::vec3 n = i < shape.normals.size() ? shape.normals[i] : glm::vec3(0, 1, 0);
-    target.normals.push_back(glm::normalize(normalMatrix * n));
-    const glm::vec4 tint = i < shape.colors.size() ? shape.colors[i] * color : color;
-    target.colors.push_back(tint);
-    if (hasUvs || !target.uvs.empty()) target.uvs.push_back(hasUvs ? shape.uvs[i] : glm::vec2(0));
+    target.normals[normalBase + i] = glm::normalize(normalMatrix * n);
+    target.colors[colorBase + i] = i < shape.colors.size() ? shape.colors[i] * color : color;
+    if (writeUvs) target.uvs[uvBase + i] = hasUvs ? shape.uvs[i] : glm::vec2(0);
   }
   if (hasUvs && target.uvs.size() < target.positions.size()) {
     // The target had no uvs yet: pad the earlier vertices in front of the new ones.
@@ -31,7 +41,9 @@ void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4
     padded.insert(padded.end(), target.uvs.begin(), target.uvs.end());
     target.uvs = std::move(padded);
   }
-  for (uint32_t index : shape.indices) target.indices.push_back(base + index);
+  const size_t indexBase = target.indices.size();
+  target.indices.resize(indexBase + shape.indices.size());
+  for (size_t i = 0; i < shape.indices.size(); ++i) target.indices[indexBase + i] = base + shape.indices[i];
   target.MarkDirty();
 }
 
