@@ -90,6 +90,12 @@ class PhysicsWorld::Impl {
     Joint* joint = nullptr;
     std::unique_ptr<JointState> state;
     bool dirty = false;
+    // The joint's rest pose: this node's frame in the connected node's frame when the joint was first
+    // made. Every rebuild keeps it, so a body whose centre of mass moves (its colliders turned solid
+    // or trigger) stays tied at the same points in the same pose.
+    bool hasRest = false;
+    uint64_t restConnectedId = 0;
+    btTransform rest = btTransform::getIdentity();
   };
 
   Impl()
@@ -161,6 +167,11 @@ class PhysicsWorld::Impl {
     const Node& n = c.GetNode();
     glm::vec3 p = glm::vec3(n.GetWorldMatrix() * glm::vec4(c.GetCenter(), 1.0f));
     return ToBt(p, n.GetRotation());
+  }
+
+  static btTransform NodePose(const BodyState& bs) {
+    const Node& n = bs.owner->GetNode();
+    return ToBt(n.GetPosition(), n.GetRotation());
   }
 
   btTransform BodyPoseFromNode(const BodyState& bs) const {
@@ -313,6 +324,12 @@ class PhysicsWorld::Impl {
       total += v;
     }
     if (total > 0) com /= total;
+    // Joint frames sit in the centre-of-mass frame: remake them around the new centre.
+    if (com != bs.centerOfMass) {
+      for (auto& e : joints) {
+        if (e.state && (e.state->self == &bs || e.state->connected == &bs)) e.dirty = true;
+      }
+    }
     bs.centerOfMass = com;
     bs.compound.reset();
     float minExtent = 1e9f;
@@ -421,6 +438,12 @@ class PhysicsWorld::Impl {
       bs.writtenPosition = p;
       bs.writtenRotation = r;
       for (ColliderState* cs : bs.solids) cs->tag.layer = bs.tag.layer;  // a compound's parts share its layer
+      if (!rb.IsKinematic()) {
+        // Spin is capped before the step integrates it.
+        const btVector3 w = bs.body->getAngularVelocity();
+        const float maxSpin = rb.GetMaxAngularVelocity();
+        if (w.length2() > maxSpin * maxSpin) bs.body->setAngularVelocity(w * (maxSpin / w.length()));
+      }
       bs.stepVelocity = bs.body->getLinearVelocity();
       bs.stepAngularVelocity = bs.body->getAngularVelocity();
       for (ColliderState* cs : bs.solids) TrackMotion(*cs, pose * cs->childOffset);
@@ -746,8 +769,19 @@ class PhysicsWorld::Impl {
       JointFrame f;
       f.self = self->body.get();
       f.connected = other ? other->body.get() : nullptr;
-      f.selfWorld = self->body->getWorldTransform();
-      f.connectedWorld = other ? other->body->getWorldTransform() : btTransform::getIdentity();
+      // From the nodes, not the Bullet bodies: a kinematic body's transform lags its node until the
+      // next step, and a teleported one may be ahead of its neighbours.
+      const btTransform selfNode = NodePose(*self);
+      if (other) {
+        if (!e.hasRest || e.restConnectedId != other->id) {
+          e.rest = NodePose(*other).inverse() * selfNode;
+          e.restConnectedId = other->id;
+          e.hasRest = true;
+        }
+        f.connectedWorld =
+            selfNode * e.rest.inverse() * btTransform(btQuaternion::getIdentity(), ToBt(other->centerOfMass));
+      }
+      f.selfWorld = selfNode * btTransform(btQuaternion::getIdentity(), ToBt(self->centerOfMass));
       f.pivot = ToBt(j.GetAnchor() * AbsScale(j.GetNode()) - self->centerOfMass);
       glm::vec3 axis = j.GetAxis();
       f.axis = glm::length(axis) > 1e-6f ? ToBt(glm::normalize(axis)) : btVector3(1, 0, 0);

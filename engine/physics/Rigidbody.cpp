@@ -11,6 +11,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       mass(other.mass),
       drag(other.drag),
       angularDrag(other.angularDrag),
+      maxAngularVelocity(other.maxAngularVelocity),
       constraints(other.constraints),
       useGravity(other.useGravity),
       isKinematic(other.isKinematic) {}

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/physics/ForceMode.h"
@@ -40,6 +41,9 @@ class Rigidbody : public ComponentT<Rigidbody> {
   void SetAngularDrag(float value);
   bool GetUseGravity() const { return useGravity; }
   void SetUseGravity(bool value);
+  /// Radians per second the body may spin at most; the cap applies before each step.
+  float GetMaxAngularVelocity() const { return maxAngularVelocity; }
+  void SetMaxAngularVelocity(float value) { maxAngularVelocity = value; }
   int GetConstraints() const { return constraints; }
   void SetConstraints(int flags);
 
@@ -77,6 +81,7 @@ class Rigidbody : public ComponentT<Rigidbody> {
   float mass = 1.0f;
   float drag = 0.0f;
   float angularDrag = 0.05f;
+  float maxAngularVelocity = std::numeric_limits<float>::infinity();
   int constraints = NONE;
   bool useGravity = true;
   bool isKinematic = false;

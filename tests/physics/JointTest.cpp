@@ -128,5 +128,39 @@ TEST(Joint, InstantiatedTreeIsAWorkingCopyJoinedToItsOwnBodies) {
   EXPECT_GT(copyBone1->GetPosition().z, 0.5f);  // the momentum is shared by both bones
 }
 
+// A standing character: kinematic bones with trigger colliders, carried about by their parent node (a
+// slide-in) before they turn into a ragdoll. The joints must hold the pose the nodes had, wherever the
+// nodes went meanwhile and wherever the solid shapes put each bone's centre of mass.
+TEST(Joint, StandingTriggerChainMovedAboutHoldsItsPoseOnceItIsARagdoll) {
+  PhysicsTestContext ctx;
+  ctx.Floor();
+  Node* root = ctx.GetScene().CreateNode("Root");
+  root->SetLocalPosition({-10, 4, 0});
+  auto bones = MakeChain(ctx, root, 6, true);
+  for (Node* b : bones) b->GetComponent<Collider>()->SetTrigger(true);
+  ctx.Step();
+  for (int i = 1; i <= 30; ++i) {
+    root->SetLocalPosition({-10 + 0.25f * float(i), 4, 0});
+    ctx.Step();
+  }
+  // A teleport of the top bone, as a clamp does, carries its children along.
+  bones[0]->GetComponent<Rigidbody>()->SetPosition({-2, 4, 0});
+  ctx.Step(2);  // standing still again
+  for (Node* b : bones) {
+    b->GetComponent<Rigidbody>()->SetKinematic(false);
+    b->GetComponent<Collider>()->SetTrigger(false);
+  }
+  // Falling freely, before it meets the floor, nothing pulls the bones apart.
+  float worst = 0;
+  for (int i = 0; i < 20; ++i) {
+    ctx.Step();
+    worst = std::max(worst, LargestGap(bones));
+  }
+  EXPECT_LT(worst, 0.01f);
+  // Heaped on the floor, still tied at the bones' ends.
+  ctx.Step(80);
+  EXPECT_LT(LargestGap(bones), 0.1f);
+  EXPECT_LT(bones[0]->GetPosition().y, 2.0f);
+}
 }  // namespace
 }  // namespace engine::test

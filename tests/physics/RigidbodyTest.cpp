@@ -116,5 +116,22 @@ TEST(Rigidbody, SameInputsGiveTheSameRun) {
   EXPECT_EQ(run(), run());
 }
 
+TEST(Rigidbody, SpinIsCappedAtItsMaximumBeforeEachStep) {
+  PhysicsTestContext ctx;
+  auto* rb = ctx.Box("Box", {0, 5, 0})->GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  ctx.Step();
+  rb->SetMaxAngularVelocity(7);
+  rb->SetAngularVelocity({0, 0, 100});
+  ctx.Step();
+  EXPECT_NEAR(glm::length(rb->GetAngularVelocity()), 7, 1e-3f);
+  // Unlimited by default.
+  rb->SetMaxAngularVelocity(std::numeric_limits<float>::infinity());
+  rb->SetAngularVelocity({0, 0, 100});
+  ctx.Step();
+  EXPECT_NEAR(glm::length(rb->GetAngularVelocity()), 100, 1e-2f);
+}
+
 }  // namespace
 }  // namespace engine::test
