@@ -355,8 +355,11 @@ const BoneDef BONES[] = {
 };
 
 // Linear drag keeps flights readable without eating the jump; angular drag calms the tumble.
-constexpr float BONE_DRAG = 0.15f;
+constexpr float BONE_DRAG = 0.1f;
 constexpr float BONE_ANGULAR_DRAG = 1.6f;
+// A tap lands off the head's centre and would spin that light bone at up to 150 rad/s, faster than
+// the joint limits can hold; two turns a second still reads as a tumble.
+constexpr float BONE_MAX_SPIN = 12.0f;
 
 void AddJoint(Node& bone, engine::Rigidbody& parentBody, const std::string& path) {
   const bool arm = path.find("Arm") != std::string::npos;
@@ -831,6 +834,7 @@ BuiltCharacter BuildModel(Node& parent, const Look& look, const Shapes& shapes, 
     body->SetMass(def.mass);
     body->SetDrag(BONE_DRAG);
     body->SetAngularDrag(BONE_ANGULAR_DRAG);
+    body->SetMaxAngularVelocity(BONE_MAX_SPIN);
     // Templates stand: kinematic triggers until the first jump switches the ragdoll on.
     body->SetKinematic(true);
     auto* capsule = bone->AddComponent<engine::CapsuleCollider>();

@@ -115,12 +115,21 @@ void Player::SetRagdoll(bool on) {
 
 void Player::Update() {
   gloveHitDelay += engine::Engine::Get().GetTime().GetDeltaTime();
-  if (engine::Rigidbody* body = leftForceRigidbody.Get()) {
-    const glm::vec3 p = body->GetPosition();
-    const glm::vec3 clamped = glm::clamp(p, minBounds, maxBounds);
-    // Only a real correction teleports: an unchanged position must not disturb the solver.
-    if (clamped != p) body->SetPosition(clamped);
+  // A standing skin is posed by its animator and slides in from off-screen: only the ragdoll is kept in.
+  engine::Rigidbody* body = leftForceRigidbody.Get();
+  if (!body || !firstTimeForceApplied) return;
+  const glm::vec3 p = body->GetPosition();
+  const glm::vec3 clamped = glm::clamp(p, minBounds, maxBounds);
+  // Only a real correction teleports: an unchanged position must not disturb the solver.
+  if (clamped == p) return;
+  body->SetPosition(clamped);
+  // A hard wall: the motion that carried the bone out goes, or the next step carries it out again and
+  // the joints drag the whole body along the wall.
+  glm::vec3 v = body->GetVelocity();
+  for (int axis = 0; axis < 3; ++axis) {
+    if ((p[axis] < minBounds[axis] && v[axis] < 0) || (p[axis] > maxBounds[axis] && v[axis] > 0)) v[axis] = 0;
   }
+  body->SetVelocity(v);
 }
 
 float Player::JumpFactor(float vy) {

@@ -47,7 +47,7 @@ class Player : public engine::ComponentT<Player> {
   int ExecutionOrder() const override;
   /// Makes the first skin, joins the match controller's resets and reads the bounds box.
   void Start() override;
-  /// Counts the glove stun down and keeps the clamped bone inside the bounds.
+  /// Counts the glove stun down and keeps the ragdoll's clamped bone inside the bounds.
   void Update() override;
   void OnDestroy() override;
 
