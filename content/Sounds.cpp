@@ -663,8 +663,18 @@ void AddAudioManager(engine::Node& managers) {
   engine::Node* node = managers.CreateChild("AudioManager");
   std::vector<Clip> tracks = MakeMusicTracks();
   const Clip& menuTrack = tracks[static_cast<size_t>(game::Track::MainMenu)];
-  // The menu track starts on the first frame: with a device to hear it, synthesise it meanwhile.
-  if (auto* device = engine::Engine::Get().GetService<engine::AudioDevice>()) device->Preload(menuTrack);
+  std::vector<game::SoundEffect> effects = MakeSoundEffects();
+  if (auto* device = engine::Engine::Get().GetService<engine::AudioDevice>()) {
+    // With a device to hear them, synthesise the sounds meanwhile: the menu track first, as it starts
+    // on the first frame, then the rest, so no first play stalls a frame.
+    std::vector<Clip> clips = {menuTrack};
+    for (const Clip& track : tracks) {
+      if (track != menuTrack) clips.push_back(track);
+    }
+    for (const game::SoundEffect& effect : effects)
+      clips.insert(clips.end(), effect.clips.begin(), effect.clips.end());
+    device->Preload(std::move(clips));
+  }
   engine::AudioSource* music = node->AddComponent<engine::AudioSource>();
   music->SetClip(menuTrack);
   music->SetVolume(MUSIC_VOLUME);
@@ -673,7 +683,7 @@ void AddAudioManager(engine::Node& managers) {
   // music starts again by itself (after a rewarded video, or a settings change).
   music->SetEnabled(false);
   music->SetPlayOnEnable(true);
-  node->AddComponent<game::AudioManager>(music, std::move(tracks), MakeSoundEffects());
+  node->AddComponent<game::AudioManager>(music, std::move(tracks), std::move(effects));
 }
 
 }  // namespace content

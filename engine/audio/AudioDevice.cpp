@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <unordered_map>
@@ -56,6 +57,7 @@ struct AudioDevice::Impl {
   // Keyed by address; the weak pointer tells a live clip from a new one at a reused address.
   std::unordered_map<const AudioClip*, UploadedClip> uploads;
   std::vector<std::thread> preloads;
+  std::atomic<bool> closing = false;
 
   bool Silent() const { return context == nullptr; }
 
@@ -215,6 +217,7 @@ AudioDevice::AudioDevice(const AudioDeviceDef& def) : impl(std::make_unique<Impl
 }
 
 AudioDevice::~AudioDevice() {
+  impl->closing = true;
   for (std::thread& worker : impl->preloads) worker.join();
   if (impl->Silent()) return;
   impl->MakeCurrent();
@@ -230,10 +233,16 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::IsSilent() const { return impl->Silent(); }
 
-void AudioDevice::Preload(const std::shared_ptr<const AudioClip>& clip) {
-  if (impl->Silent() || !clip) return;
-  // The clip makes its samples once; a play that comes first waits for this worker inside GetSamples.
-  impl->preloads.emplace_back([clip] { clip->GetSamples(); });
+void AudioDevice::Preload(std::vector<std::shared_ptr<const AudioClip>> clips) {
+  if (impl->Silent() || clips.empty()) return;
+  // A clip makes its samples once, whoever asks first; a play of the clip in the making waits for
+  // it inside GetSamples.
+  impl->preloads.emplace_back([clips = std::move(clips), &closing = impl->closing] {
+    for (const auto& clip : clips) {
+      if (closing) return;
+      if (clip) clip->GetSamples();
+    }
+  });
 }
 
 const std::string& AudioDevice::GetDeviceName() const { return impl->deviceName; }

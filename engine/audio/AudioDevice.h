@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -67,10 +68,11 @@ class AudioDevice : public EngineSystem {
   /// Voices sounding right now.
   int GetActiveVoiceCount() const;
 
-  /// Starts making a generated clip's samples on a worker thread, so that its first play (a track
-  /// that starts on the first frame) waits for little or nothing. The silent backend never needs
-  /// samples and does nothing. The device joins its workers when it closes.
-  void Preload(const std::shared_ptr<const AudioClip>& clip);
+  /// Starts making generated clips' samples, in order, on a worker thread, so that their first plays
+  /// (a track that starts on the first frame) wait for little or nothing; a play that comes first
+  /// makes its clip itself. The silent backend never needs samples and does nothing. Closing the
+  /// device stops the worker after its current clip.
+  void Preload(std::vector<std::shared_ptr<const AudioClip>> clips);
 
  private:
   friend class AudioSource;

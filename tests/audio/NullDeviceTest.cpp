@@ -56,8 +56,8 @@ TEST_F(NullDevice, PreloadedClipPlaysWithSamplesMadeOnce) {
     ++runs;
     return AudioClip::Tone(440.0f, 0.05f)->GetSamples();
   });
-  device.Preload(clip);
-  device.Preload(nullptr);
+  device.Preload({nullptr, clip, clip});
+  device.Preload({});
   AudioSource source(device);
   source.SetClip(clip);
   // The play may come before the worker is done: it waits for the same single run.

@@ -90,7 +90,7 @@ TEST_F(SilentBackend, PlaysAGeneratedClipWithoutEverMakingItsSamples) {
     ++runs;
     return std::vector<int16_t>(44100, 0);
   });
-  device.Preload(clip);
+  device.Preload({clip});
   AudioSource source(device);
   source.SetClip(clip);
   source.Play();
