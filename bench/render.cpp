@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,6 +38,14 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+// CPU time of every thread in the process, the software rasteriser's workers included: steadier than
+// wall time on a shared machine, and it shows the work a frame costs whatever the scheduling.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 void AddMatchLoad(engine::Scene& scene) {
   auto capsule = engine::Mesh::Capsule(0.2f, 0.8f);
@@ -109,6 +118,7 @@ void BM_RenderMatchLoad(benchmark::State& state) {
   times.reserve(100000);
   long allocationsBefore = allocations.load();
   long frames = 0;
+  double cpuBefore = ProcessCpuMs();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     frame();
@@ -116,12 +126,14 @@ void BM_RenderMatchLoad(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++frames;
   }
+  double cpuMs = ProcessCpuMs() - cpuBefore;
   long allocated = allocations.load() - allocationsBefore;
   std::sort(times.begin(), times.end());
   double total = 0;
   for (double t : times) total += t;
   state.counters["fps"] = frames / (total / 1000.0);
   state.counters["p99_ms"] = times[std::min(times.size() - 1, size_t(double(times.size()) * 0.99))];
+  state.counters["cpu_ms_all_threads"] = cpuMs / double(std::max(1L, frames));
   state.counters["draw_calls"] = renderer.GetStats().drawCalls;
   state.counters["triangles"] = renderer.GetStats().triangles;
   state.counters["allocs_per_frame"] = double(allocated) / double(std::max(1L, frames));

@@ -102,6 +102,8 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   std::shared_ptr<Texture> texture;
   /// Transparent or Additive.
   MaterialMode blendMode = MaterialMode::Transparent;
+  /// Drawn after the 2D overlay, over the UI (confetti and sparkles placed at a UI element).
+  bool drawAboveOverlay = false;
 
   void Play();
   /// Stops emitting; live particles finish their lives.

@@ -9,6 +9,7 @@ RenderComponent::RenderComponent(const RenderComponent& other)
       castBlobShadow(other.castBlobShadow),
       blobShadowRadius(other.blobShadowRadius),
       sortingOrder(other.sortingOrder),
+      drawAboveOverlay(other.drawAboveOverlay),
       sharedMaterial(other.sharedMaterial) {}
 
 void RenderComponent::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -26,6 +26,8 @@ class RenderComponent : public Component {
   float blobShadowRadius = 0.0f;
   /// Among transparent things at the same distance, higher draws later.
   int sortingOrder = 0;
+  /// Drawn after the 2D overlay, over the UI (effects placed at a UI element), with no blob shadow.
+  bool drawAboveOverlay = false;
 
  private:
   std::shared_ptr<Material> sharedMaterial;

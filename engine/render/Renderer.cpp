@@ -41,75 +41,75 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
+uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+out vec3 vView;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
+out vec4 vDiffuse;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
+  // The eye vector is affine in the position, so interpolating it is exact and saves the pixel a
+  // subtraction; a software rasteriser pays for every varying it interpolates, so the tint and the
+  // light travel as one.
+  vView = uCameraPosition - world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vColor = aColor;
+  vec4 tint = uColor * aColor;
 #ifdef LIT
   // Ambient and wrapped diffuse change slowly across a surface: per vertex is enough, and it keeps
   // the per-pixel work small.
   vec3 n = normalize(vNormal);
   const float wrap = 0.45;
   float diffuse = max((dot(n, -uLightDirection) + wrap) / (1.0 + wrap), 0.0);
-  vLight = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uLightColor * diffuse;
-#else
-  vLight = vec3(1.0);
+  tint.rgb *= mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uLightColor * diffuse;
 #endif
+  vDiffuse = tint;
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Soft, toy-like light: wrapped diffuse so shadowed sides stay readable, a sky/ground ambient, a rim
-// that outlines silhouettes against the dark wall, and a gentle highlight.
+// that outlines silhouettes against the dark wall, and a gentle highlight. Directions need highp;
+// colours are fine in mediump.
 const char* LIT_FRAGMENT = R"(
 precision highp float;
-in vec3 vWorld;
+in vec3 vView;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+in mediump vec4 vDiffuse;
+uniform mediump sampler2D uTexture;
+uniform mediump vec3 uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uRimColor;
-uniform float uRim;
-uniform float uSpecular;
-uniform float uShininess;
-uniform vec3 uCameraPosition;
-out vec4 fragColor;
+uniform mediump vec3 uRimColor;
+uniform mediump float uRim;
+uniform mediump float uSpecular;
+uniform mediump float uShininess;
+out mediump vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  mediump vec4 base = vDiffuse * texture(uTexture, vUv);
 #else
-  vec4 base = uColor * vColor;
+  mediump vec4 base = vDiffuse;
 #endif
-  vec3 color = base.rgb;
+  mediump vec3 color = base.rgb + uEmission;
 #ifdef LIT
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCameraPosition - vWorld);
-  float edge = 1.0 - max(dot(n, v), 0.0);
-  float rim = edge * edge * edge * uRim;
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 v = normalize(vView);
+  mediump float edge = 1.0 - max(dot(n, v), 0.0);
+  mediump float rim = edge * edge * edge * uRim;
   vec3 h = normalize(v - uLightDirection);
   // Schlick's stand-in for pow(x, shininess): one division instead of exp and log per pixel.
-  float x = max(dot(n, h), 0.0);
-  float spec = uSpecular * x / (uShininess - uShininess * x + x);
-  color = base.rgb * vLight + uRimColor * rim + uLightColor * spec;
+  mediump float x = max(dot(n, h), 0.0);
+  mediump float spec = uSpecular * x / (uShininess - uShininess * x + x);
+  color += uRimColor * rim + uLightColor * spec;
 #endif
-  fragColor = vec4(color + uEmission, base.a);
+  fragColor = vec4(color, base.a);
 }
 )";
 
@@ -240,6 +240,7 @@ struct Renderer::Impl {
   std::vector<SpriteRenderer*> sprites;
   std::vector<TextMesh*> texts;
   std::vector<ParticleSystem*> particles;
+  bool anyAboveOverlay = false;
   std::vector<QuadVertex> stream;
   struct Batch {
     uint32_t firstQuad;
@@ -510,16 +511,24 @@ void Renderer::Render() {
   r.sprites.clear();
   r.texts.clear();
   r.particles.clear();
+  r.anyAboveOverlay = false;
   for (Component* c : engine.GetScene().GetComponentsInOrder()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-      if (m->mesh) r.meshes.push_back(m);
+      if (!m->mesh) continue;
+      r.meshes.push_back(m);
+      r.anyAboveOverlay |= m->drawAboveOverlay;
     } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
       r.sprites.push_back(s);
+      r.anyAboveOverlay |= s->drawAboveOverlay;
     } else if (auto* t = dynamic_cast<TextMesh*>(c)) {
-      if (!t->text.empty()) r.texts.push_back(t);
+      if (t->text.empty()) continue;
+      r.texts.push_back(t);
+      r.anyAboveOverlay |= t->drawAboveOverlay;
     } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-      if (p->GetParticleCount() > 0) r.particles.push_back(p);
+      if (p->GetParticleCount() == 0) continue;
+      r.particles.push_back(p);
+      r.anyAboveOverlay |= p->drawAboveOverlay;
     } else if (auto* cam = dynamic_cast<Camera*>(c)) {
       r.cameras.push_back(cam);
     }
@@ -560,7 +569,7 @@ void Renderer::Render() {
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    DrawCamera(*cam, float(size.x) / float(size.y));
+    DrawCamera(*cam, float(size.x) / float(size.y), false);
   }
 
   // 2D overlay, in window pixels over everything.
@@ -590,6 +599,16 @@ void Renderer::Render() {
     r.overlayBatches.clear();
   }
 
+  // Effects placed at a UI element: the window's cameras again, over the overlay. The scene's depth
+  // is cleared so the panel's world position never hides them behind arena geometry.
+  if (r.anyAboveOverlay) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : r.cameras) {
+      if (!cam->targetTexture) DrawCamera(*cam, float(drawable.x) / float(drawable.y), true);
+    }
+  }
+
   // Resolve into the window's back buffer.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frameBuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -603,7 +622,7 @@ void Renderer::Render() {
 // Camera pass: opaque meshes front to back as they come, blob shadows, then everything transparent
 // back to front.
 
-void Renderer::DrawCamera(Camera& cam, float aspect) {
+void Renderer::DrawCamera(Camera& cam, float aspect, bool aboveOverlay) {
   Impl& r = *impl;
   PassContext pass;
   pass.view = cam.GetViewMatrix();
@@ -678,6 +697,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (MeshRenderer* m : r.meshes) {
+    if (m->drawAboveOverlay != aboveOverlay) continue;
     const auto& mat = m->GetSharedMaterial();
     if (mat && mat->IsTransparent()) {
       r.items.push_back({distanceOf(m->GetNode().GetPosition()), m->sortingOrder, m, 0, r.items.size()});
@@ -694,7 +714,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
   // Blob shadows: one batch of soft dark discs on the floor.
   size_t shadowBatch = r.BeginBatch(r.batches, r.stream, r.blob.get(), nullptr, MaterialMode::Transparent);
   auto addShadow = [&](const RenderComponent& c, float fallbackRadius) {
-    if (!c.castBlobShadow) return;
+    if (!c.castBlobShadow || c.drawAboveOverlay || aboveOverlay) return;
     const Node& n = c.GetNode();
     glm::vec3 p = n.GetPosition();
     if (p.y < 0) return;
@@ -721,6 +741,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
 
   // Sprites.
   for (SpriteRenderer* s : r.sprites) {
+    if (s->drawAboveOverlay != aboveOverlay) continue;
     const Texture* tex = s->GetDrawnTexture();
     const Node& n = s->GetNode();
     glm::vec3 corners[4];
@@ -743,6 +764,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
 
   // 3D text: one batch per label.
   for (TextMesh* t : r.texts) {
+    if (t->drawAboveOverlay != aboveOverlay) continue;
     Font* font = t->font ? t->font.get() : defaultFont.get();
     if (!font) continue;
     float em = t->GetEmSize();
@@ -765,6 +787,7 @@ void Renderer::DrawCamera(Camera& cam, float aspect) {
 
   // Particles: camera-facing quads, one batch per system.
   for (ParticleSystem* ps : r.particles) {
+    if (ps->drawAboveOverlay != aboveOverlay) continue;
     const Node& n = ps->GetNode();
     bool local = ps->simulationSpace == SimulationSpace::Local;
     glm::mat4 model = n.GetWorldMatrix();

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL ES 3 renderer: every enabled camera by depth draws the meshes, sprites, 3D text and
 // particles of the scene, then the overlay (the UI canvas) draws in window pixels through a small
-// batched 2D API. Registered as an engine service and system; built on a Window's context.
+// batched 2D API, then the window's cameras draw again whatever is flagged `drawAboveOverlay`, over
+// the UI. Registered as an engine service and system; built on a Window's context.
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -92,7 +93,8 @@ class Renderer : public EngineSystem {
 
  private:
   struct Impl;
-  void DrawCamera(Camera& camera, float aspect);
+  /// One camera's view of the renderers whose drawAboveOverlay equals `aboveOverlay`.
+  void DrawCamera(Camera& camera, float aspect, bool aboveOverlay);
   std::unique_ptr<Impl> impl;
   Engine& engine;
   RenderStats stats;

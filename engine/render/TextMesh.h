@@ -27,6 +27,8 @@ class TextMesh : public ComponentT<TextMesh> {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   /// Among transparent things at the same distance, higher draws later.
   int sortingOrder = 0;
+  /// Drawn after the 2D overlay, over the UI.
+  bool drawAboveOverlay = false;
   /// Glyph size in the atlas: more pixels for text seen large.
   float rasterPixels = 64.0f;
 

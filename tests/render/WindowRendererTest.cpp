@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -159,6 +160,40 @@ TEST_F(WindowRendererTest, OverlayDrawsClippedBatchedQuadsAndText) {
   EXPECT_GT(greenPixels, 100);
   // One camera clear costs nothing; the overlay is a handful of batches.
   EXPECT_LE(renderer->GetStats().drawCalls, 6);
+}
+
+TEST_F(WindowRendererTest, FlaggedEffectsDrawOverTheOverlayOthersStayUnderIt) {
+  engine::Node* main = engine.GetScene().CreateNode("Main Camera");
+  main->SetLocalPosition({0, 0, -10});
+  main->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+  // Two white bursts, left and right of the middle; only the left one is flagged.
+  auto addBurst = [&](const char* name, float x, bool above) {
+    engine::Node* n = engine.GetScene().CreateNode(name);
+    n->SetLocalPosition({x, 0, 0});
+    auto* ps = n->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->rateOverTime = 0;
+    ps->startSpeed = 0.0f;
+    ps->startSize = 3.0f;
+    ps->startLifetime = 10.0f;
+    ps->texture = engine::Texture::Solid({1, 1, 1, 1});
+    ps->drawAboveOverlay = above;
+    ps->Emit(5);
+    return ps;
+  };
+  addBurst("Above", -2.5f, true);
+  addBurst("Under", 2.5f, false);
+  glm::ivec2 size = window->GetDrawableSize();
+  renderer->SetOverlay([&] { renderer->DrawRect2D({0, 0}, glm::vec2(size), {0, 0, 1, 1}); });
+  Frame();
+  glm::vec4 left = PixelAt(size.x / 4, size.y / 2), right = PixelAt(size.x * 3 / 4, size.y / 2);
+  EXPECT_GT(left.r, 0.95f) << "the flagged burst is hidden by the panel";
+  EXPECT_GT(left.b, 0.95f);
+  EXPECT_LT(right.r, 0.05f) << "the unflagged burst shows through an opaque panel";
+  EXPECT_GT(right.b, 0.95f);
+  // The panel still covers the rest of the window.
+  EXPECT_GT(PixelAt(size.x / 2, 5).b, 0.95f);
+  EXPECT_LT(PixelAt(size.x / 2, 5).r, 0.05f);
 }
 
 TEST(WindowTest, NoDisplayIsOneClearLine) {
