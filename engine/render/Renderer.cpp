@@ -229,6 +229,7 @@ struct Renderer::Impl {
   glm::ivec2 frameSize{0, 0};
   int samples = 0;
   bool frameRendered = false;
+  bool software = false;  // llvmpipe or softpipe
 
   std::shared_ptr<Texture> white = Texture::Solid({1, 1, 1, 1});
   std::shared_ptr<Texture> dot = MakeSoftDisc(64, 0.0f);
@@ -434,6 +435,7 @@ Renderer::Renderer(Window& window, Engine& e, int samples) : impl(std::make_uniq
       rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
   // A software rasteriser pays for every sample on the CPU: it gets none unless asked.
   if (samples < 0) samples = software ? 0 : 4;
+  r.software = software;
   r.samples = std::clamp(samples, 0, int(maxSamples));
   Log::Info("Renderer: {} with {}x multisampling", rendererName ? rendererName : "unknown GL", r.samples);
   r.stream.reserve(16384);
@@ -710,6 +712,9 @@ void Renderer::DrawCamera(Camera& cam, float aspect, bool aboveOverlay) {
     return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
   });
   for (const Impl::Opaque& o : r.opaque) drawMesh(*o.mesh);
+  // A software rasteriser starts only when work is flushed: let its threads shade the opaque pass
+  // while this thread builds the transparent one. A tiled phone GPU would pay a tile store for it.
+  if (r.software) glFlush();
 
   // Blob shadows: one batch of soft dark discs on the floor.
   size_t shadowBatch = r.BeginBatch(r.batches, r.stream, r.blob.get(), nullptr, MaterialMode::Transparent);
