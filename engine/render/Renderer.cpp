@@ -106,8 +106,8 @@ void main() {
   vec3 h = normalize(v - uLightDirection);
   // Schlick's stand-in for pow(x, shininess): one division instead of exp and log per pixel.
   mediump float x = max(dot(n, h), 0.0);
-  mediump float spec = uSpecular * x / (uShininess - uShininess * x + x);
-  color += uRimColor * rim + uLightColor * spec;
+  mediump float highlight = uSpecular * x / (uShininess - uShininess * x + x);
+  color += uRimColor * rim + uLightColor * highlight;
 #endif
   fragColor = vec4(color, base.a);
 }
