@@ -43,16 +43,18 @@ void PublishPercentiles(benchmark::State& state, std::vector<double>& micros) {
   state.counters["max_us"] = micros.back();
 }
 
-void BM_SetIntAndFlush(benchmark::State& state) {
+// Times one setter plus its flush per iteration, in a fresh store, and publishes the percentiles.
+template <typename Setter>
+void TimeSetAndFlush(benchmark::State& state, const char* folderName, Setter set) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
-  BenchFolder folder("flush");
+  BenchFolder folder(folderName);
   engine::SqliteStore store(engine::SqliteStoreDef{folder.Path()});
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(state.max_iterations));
-  int32_t value = 0;
+  int i = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    store.SetInt("Coins", ++value);
+    set(store, ++i);
     bool ok = store.Flush();
     auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) {
@@ -64,30 +66,17 @@ void BM_SetIntAndFlush(benchmark::State& state) {
   }
   PublishPercentiles(state, micros);
 }
+
+void BM_SetIntAndFlush(benchmark::State& state) {
+  TimeSetAndFlush(state, "flush", [](engine::SqliteStore& store, int i) { store.SetInt("Coins", i); });
+}
 BENCHMARK(BM_SetIntAndFlush)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_SetStringAndFlush(benchmark::State& state) {
-  engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
-  BenchFolder folder("flush-text");
-  engine::SqliteStore store(engine::SqliteStoreDef{folder.Path()});
-  std::vector<double> micros;
-  micros.reserve(static_cast<size_t>(state.max_iterations));
-  int i = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+  TimeSetAndFlush(state, "flush-text", [](engine::SqliteStore& store, int i) {
     // A changed value each time: SQLite skips writing a row rewritten with the same bytes.
     store.SetString("Character" + std::to_string(i % 16), "Unlocked at " + std::to_string(i));
-    ++i;
-    bool ok = store.Flush();
-    auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!ok) {
-      state.SkipWithError("Flush failed");
-      break;
-    }
-    state.SetIterationTime(elapsed);
-    micros.push_back(elapsed * 1e6);
-  }
-  PublishPercentiles(state, micros);
+  });
 }
 BENCHMARK(BM_SetStringAndFlush)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

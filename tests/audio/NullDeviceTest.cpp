@@ -18,14 +18,6 @@ using engine::AudioDevice;
 using engine::AudioDeviceDef;
 using engine::AudioSource;
 
-AudioDeviceDef Def(bool headless, std::string deviceName = "", int maxVoices = 32) {
-  AudioDeviceDef def;
-  def.headless = headless;
-  def.deviceName = std::move(deviceName);
-  def.maxVoices = maxVoices;
-  return def;
-}
-
 // Real playback runs on the mixer's clock; wait for it, with a generous limit.
 bool WaitUntilStopped(const AudioSource& source, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -116,7 +108,7 @@ TEST_F(NullDevice, PauseHoldsPlaybackWhereItWas) {
 
 TEST(NullDevicePool, RecyclesFinishedSourcesAndReuploadsNewClips) {
   engine::LogCapture log;
-  AudioDevice device(Def(false, "", 2));
+  AudioDevice device(AudioDeviceDef{false, "", 2});
   if (device.IsSilent()) GTEST_SKIP() << "OpenAL Soft's null device did not open";
   AudioSource a(device), b(device), c(device);
   for (int round = 0; round < 3; ++round) {

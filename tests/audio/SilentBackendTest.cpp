@@ -14,14 +14,6 @@ using engine::AudioDevice;
 using engine::AudioDeviceDef;
 using engine::AudioSource;
 
-AudioDeviceDef Def(bool headless, std::string deviceName = "", int maxVoices = 32) {
-  AudioDeviceDef def;
-  def.headless = headless;
-  def.deviceName = std::move(deviceName);
-  def.maxVoices = maxVoices;
-  return def;
-}
-
 constexpr float FRAME = 1.0f / 60.0f;
 
 // Game time of frames until the source stops playing (or `limit` seconds).
@@ -41,7 +33,7 @@ void Advance(AudioDevice& device, float seconds) {
 class SilentBackend : public testing::Test {
  protected:
   engine::LogCapture log;
-  AudioDevice device{Def(true)};
+  AudioDevice device{AudioDeviceDef{true, "", 32}};
   std::shared_ptr<const AudioClip> oneSecond = AudioClip::Tone(440.0f, 1.0f);
 };
 
@@ -52,8 +44,8 @@ TEST(SilentBackendStart, SaysOnceWhyAudioIsOff) {
     const char* reason;
   };
   const Case cases[] = {
-      {"headless", Def(true), "Audio is off: headless run"},
-      {"missing device", Def(false, "No Such Device 42"),
+      {"headless", AudioDeviceDef{true, "", 32}, "Audio is off: headless run"},
+      {"missing device", AudioDeviceDef{false, "No Such Device 42", 32},
        "Audio is off: the audio device 'No Such Device 42' could not be opened"},
   };
   for (const Case& c : cases) {
@@ -199,7 +191,7 @@ TEST_F(SilentBackend, PlayWithoutClipWarnsAndDoesNothing) {
 
 TEST(SilentBackendPool, BusyPoolDropsPlaysAndFinishedVoicesAreReused) {
   engine::LogCapture log;
-  AudioDevice device(Def(true, "", 2));
+  AudioDevice device(AudioDeviceDef{true, "", 2});
   auto clip = AudioClip::Tone(440.0f, 0.5f);
   AudioSource a(device), b(device), c(device);
   for (AudioSource* s : {&a, &b, &c}) s->SetClip(clip);
@@ -224,7 +216,7 @@ TEST(SilentBackendPool, BusyPoolDropsPlaysAndFinishedVoicesAreReused) {
 }
 
 TEST(SilentBackendPool, DestroyedSourceReturnsItsVoice) {
-  AudioDevice device(Def(true, "", 1));
+  AudioDevice device(AudioDeviceDef{true, "", 1});
   auto clip = AudioClip::Tone(440.0f, 1.0f);
   {
     AudioSource looping(device);
