@@ -10,10 +10,8 @@
 
 #include "app/MatchSession.h"
 #include "app/Options.h"
-#include "content/DemoScene.h"
-#include "content/DemoUi.h"
-#include "content/MainScene.h"
-#include "content/Scenes.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,7 +25,7 @@
 #include "engine/render/Window.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/ui/WindowTextInput.h"
-#include "progression/CSVReader.h"
+#include "game/progression/CSVReader.h"
 
 namespace rr {
 
@@ -149,11 +147,7 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
   if (match.IsActive()) match.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
-  engine.GetScene().RegisterScene("Demo", [](engine::Scene& scene) {
-    content::BuildDemoScene(scene);
-    content::AddDemoUi(scene);
-  });
-  engine.GetScene().LoadSceneNow(o.demoScene ? "Demo" : o.direct ? content::MAIN_SCENE : content::BOOT_SCENE);
+  engine.GetScene().LoadSceneNow(o.direct ? content::MAIN_SCENE : content::BOOT_SCENE);
   if (o.deepLink) cloud.DeliverDeepLink(*o.deepLink);
 
   // Offscreen and headless runs use the fixed frame time, so they replay exactly.

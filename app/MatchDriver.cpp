@@ -1,15 +1,15 @@
 #include "app/MatchDriver.h"
 
 #include "app/MatchSession.h"
-#include "boot/GameController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "match/DiamondSpawner.h"
-#include "match/GameplayManager.h"
-#include "menus/MenuController.h"
-#include "progression/ExecutionOrder.h"
-#include "progression/GameStateManager.h"
+#include "game/ExecutionOrder.h"
+#include "game/boot/GameController.h"
+#include "game/match/DiamondSpawner.h"
+#include "game/match/GameplayManager.h"
+#include "game/menus/MenuController.h"
+#include "game/progression/GameStateManager.h"
 
 namespace rr {
 

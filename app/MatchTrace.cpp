@@ -8,7 +8,15 @@ namespace rr {
 namespace {
 
 std::string Vec(const glm::vec3& v) {
-  return "[" + MatchTrace::Number(v.x) + "," + MatchTrace::Number(v.y) + "," + MatchTrace::Number(v.z) + "]";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + a temporary.
+  std::string text = "[";
+  text += MatchTrace::Number(v.x);
+  text += ",";
+  text += MatchTrace::Number(v.y);
+  text += ",";
+  text += MatchTrace::Number(v.z);
+  text += "]";
+  return text;
 }
 
 const char* Who(bool isPlayer) { return isPlayer ? "\"player\"" : "\"ai\""; }

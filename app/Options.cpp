@@ -66,7 +66,6 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   auto* shotOpt = app.add_option("--screenshot", screenshot, "Write PNG screenshots of the frame to FILE");
   app.add_option("--at", at, "Game times in seconds for --screenshot (repeatable, or a comma list)")
       ->delimiter(',');
-  app.add_flag("--demo-scene", o.demoScene, "Show the renderer's demo scene");
   std::string deepLink;
   auto* deepLinkOpt =
       app.add_option("--deep-link", deepLink, "Deliver a deep link URL to the game at start-up");

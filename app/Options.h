@@ -24,7 +24,6 @@ struct AppOptions {
   bool fullscreen = false;
   std::optional<std::filesystem::path> screenshot;
   std::vector<double> screenshotTimes;
-  bool demoScene = false;
   std::optional<std::string> deepLink;
   bool startMatch = false;
   bool autoplay = false;

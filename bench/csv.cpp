@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "progression/CSVReader.h"
+#include "game/progression/CSVReader.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "app/MatchSession.h"
-#include "content/MainScene.h"
-#include "content/Scenes.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/MemoryStore.h"
-#include "match/GameplayManager.h"
+#include "game/match/GameplayManager.h"
 
 extern char** environ;
 

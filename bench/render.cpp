@@ -13,7 +13,6 @@
 #include <new>
 #include <vector>
 
-#include "content/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
+#include "examples/demo/DemoScene.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -96,7 +96,7 @@ void BM_RenderMatchLoad(benchmark::State& state) {
   engine.SetHeadless(false);
   engine::Renderer renderer(*window, engine, int(state.range(2)));
   engine.GetScene().Build([&] {
-    content::BuildDemoScene(engine.GetScene());
+    examples::BuildDemoScene(engine.GetScene());
     AddMatchLoad(engine.GetScene());
   });
   renderer.SetOverlay([&] {

@@ -10,7 +10,7 @@
 #include "engine/platform/DesktopAnalytics.h"
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopEngineAnalytics.h"
-#include "progression/GameStateManager.h"
+#include "game/progression/GameStateManager.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {

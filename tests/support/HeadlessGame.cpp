@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/MatchDriver.h"
-#include "boot/GameController.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "engine/storage/KeyValueStore.h"
-#include "match/GameplayManager.h"
+#include "game/boot/GameController.h"
+#include "game/match/GameplayManager.h"
 
 namespace game::testing {
 

@@ -1,0 +1,96 @@
+#include "game/match/FXManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/ReferenceMap.h"
+#include "engine/ui/Canvas.h"
+#include "game/match/GameplayManager.h"
+#include "game/ExecutionOrder.h"
+
+namespace game {
+
+FXManager* FXManager::instance = nullptr;
+
+namespace {
+
+void DestroyChildren(engine::Node* group) {
+  if (!group) return;
+  auto& scene = engine::Engine::Get().GetScene();
+  for (size_t i = 0; i < group->GetChildCount(); ++i) scene.Destroy(group->GetChild(i));
+}
+
+}  // namespace
+
+int FXManager::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONENTS; }
+
+void FXManager::Awake() { instance = this; }
+
+void FXManager::Start() {
+  GameplayManager* match = GameplayManager::instance;
+  if (!match) return;
+  subscribedTo.Set(match);
+  scoreSubscription = match->ScoreAdded.Subscribe([this](bool isPlayer) { ScoreAdded(isPlayer); });
+  wonSubscription = match->PlayerWon.Subscribe([this] { PlayerWon(); });
+  initSubscription = match->GameplayInit.Subscribe([this](int value) { Init(value); });
+}
+
+void FXManager::OnDestroy() {
+  if (GameplayManager* match = subscribedTo.Get()) {
+    match->ScoreAdded.Unsubscribe(scoreSubscription);
+    match->PlayerWon.Unsubscribe(wonSubscription);
+    match->GameplayInit.Unsubscribe(initSubscription);
+  }
+  subscribedTo = nullptr;
+  if (instance == this) instance = nullptr;
+}
+
+void FXManager::RemapReferences(engine::ReferenceMap& map) {
+  map(particlesGroup);
+  map(confettiBlast);
+  map(confettiShower);
+  map(diamondCollected);
+  map(uiParticlesGroup);
+  map(uiDiamondCollected);
+}
+
+engine::Node* FXManager::Spawn(const engine::Ref<engine::Node>& original, engine::Node* parent) {
+  if (!original || !parent) return nullptr;
+  engine::Node* copy = engine::Engine::Get().GetScene().Instantiate(*original, parent);
+  copy->SetActive(true);
+  return copy;
+}
+
+void FXManager::ScoreAdded(bool isPlayer) {
+  if (!isPlayer) return;
+  const engine::Node* hoop = engine::Engine::Get().GetScene().Find("HoopGroup");
+  if (!hoop) return;
+  if (engine::Node* blast = Spawn(confettiBlast, particlesGroup.Get()))
+    blast->SetLocalPosition(hoop->GetPosition());
+}
+
+void FXManager::PlayerWon() { Spawn(confettiShower, particlesGroup.Get()); }
+
+void FXManager::DiamondCollected(const glm::vec3& diamondPosition) {
+  if (engine::Node* sparkle = Spawn(diamondCollected, particlesGroup.Get()))
+    sparkle->SetPosition(diamondPosition);
+}
+
+void FXManager::DiamondCollectedAt(const engine::Node& uiElement) {
+  engine::Node* layer = uiParticlesGroup.Get();
+  const engine::Canvas* canvas = layer ? layer->GetComponentInParent<engine::Canvas>() : nullptr;
+  if (!canvas) return;
+  // Last among the canvas's children, so the sparkle draws over whichever screen is open.
+  if (layer->GetParent()) layer->SetSiblingIndex(int(layer->GetParent()->GetChildCount()) - 1);
+  const glm::vec2 pixel = canvas->ElementToScreenPoint(uiElement);
+  if (engine::Node* sparkle = Spawn(uiDiamondCollected, layer)) {
+    const glm::vec2 local = canvas->ScreenToElementPoint(*layer, pixel);
+    sparkle->SetLocalPosition({local.x, local.y, 0});
+  }
+}
+
+void FXManager::Init(int) {
+  DestroyChildren(particlesGroup.Get());
+  DestroyChildren(uiParticlesGroup.Get());
+}
+
+}  // namespace game

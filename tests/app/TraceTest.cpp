@@ -1,0 +1,210 @@
+// The match tools of the command line on the real main scene: the trace is the same byte for byte
+// for the same seed and inputs, a recorded run replays exactly, and replay files are read strictly.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "app/InputRecord.h"
+#include "app/MatchSession.h"
+#include "app/MatchTrace.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/Scenes.h"
+#include "game/match/AIController.h"
+#include "game/match/GameplayManager.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace rr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = fs::temp_directory_path() /
+           ("rimrivals-match-" + std::string(info->test_suite_name()) + "-" + info->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Plays `seconds` of a started match with the tools, then runs `after` and one more frame; returns the
+// trace.
+std::string Play(MatchToolsOptions options, const fs::path& trace, double seconds,
+                 const std::function<void()>& after = {}) {
+  options.startMatch = true;
+  options.trace = trace;
+  MatchSession session(options);
+  std::string error;
+  EXPECT_TRUE(session.Open(error)) << error;
+  game::testing::HeadlessGameOptions gameOptions;
+  gameOptions.seed = options.seed;
+  gameOptions.loadNow = false;
+  game::testing::HeadlessGame game(gameOptions);
+  session.Install(game.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
+  game.Load();
+  game.RunSeconds(seconds);
+  if (after) {
+    after();
+    game.RunFrames(1);
+  }
+  session.Flush();
+  return ReadFile(trace);
+}
+
+int CountLines(const std::string& text, const std::string& part) {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+TEST(MatchTrace, TheSameSeedGivesTheSameTraceAndAnotherSeedAnother) {
+  TempDir dir;
+  MatchToolsOptions options;
+  options.autoplay = true;
+  options.seed = 11;
+  const std::string first = Play(options, dir.path / "a.jsonl", 20);
+  const std::string second = Play(options, dir.path / "b.jsonl", 20);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(CountLines(first, "\"event\":\"reset\""), 1);
+  EXPECT_EQ(CountLines(first, "\"event\":\"countdown\""), 1);
+  EXPECT_EQ(CountLines(first, "\"event\":\"start\""), 1);
+  EXPECT_GT(CountLines(first, "\"who\":\"player\""), 5);
+  EXPECT_GT(CountLines(first, "\"who\":\"ai\""), 5);
+  // Ten samples a second of game time.
+  EXPECT_NEAR(CountLines(first, "\"event\":\"sample\""), 200, 2);
+  options.seed = 12;
+  EXPECT_NE(Play(options, dir.path / "c.jsonl", 20), first);
+}
+
+TEST(MatchTrace, ARecordedRunReplaysToTheSameTrace) {
+  TempDir dir;
+  MatchToolsOptions recording;
+  recording.autoplay = true;
+  recording.seed = 5;
+  recording.record = dir.path / "inputs.txt";
+  const std::string recorded = Play(recording, dir.path / "recorded.jsonl", 25);
+  const std::string inputs = ReadFile(dir.path / "inputs.txt");
+  EXPECT_GT(CountLines(inputs, " tap "), 5);
+
+  MatchToolsOptions replaying;
+  replaying.seed = 5;
+  replaying.replay = dir.path / "inputs.txt";
+  EXPECT_EQ(Play(replaying, dir.path / "replayed.jsonl", 25), recorded);
+}
+
+TEST(MatchTrace, PointsAndTheFinishCarryScoresTimeAndTheTournament) {
+  TempDir dir;
+  MatchToolsOptions options;
+  options.seed = 3;
+  const std::string trace = Play(options, dir.path / "t.jsonl", 5, [] {
+    auto* match = game::GameplayManager::instance;
+    match->Scored(true);
+    match->Scored(false);
+    match->Scored(true);
+    match->Scored(true);
+  });
+  EXPECT_EQ(CountLines(trace, "\"event\":\"point\""), 4);
+  EXPECT_EQ(CountLines(trace, "\"who\":\"ai\",\"player\":1,\"ai\":1,\"timeLeft\":58.017"), 1) << trace;
+  EXPECT_EQ(CountLines(trace,
+                       "\"event\":\"finish\",\"result\":\"Won\",\"player\":3,\"ai\":1,\"timeLeft\":58.017,"
+                       "\"tournamentStatus\":2}"),
+            1)
+      << trace;
+}
+
+TEST(MatchTrace, ABadReplayFileIsRefusedWithItsLine) {
+  TempDir dir;
+  std::ofstream(dir.path / "bad.txt") << InputRecord::HEADER << "\n12 tap 10 20\n13 jump\n";
+  MatchToolsOptions options;
+  options.replay = dir.path / "bad.txt";
+  MatchSession session(options);
+  std::string error;
+  EXPECT_FALSE(session.Open(error));
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  MatchToolsOptions missing;
+  missing.replay = dir.path / "absent.txt";
+  MatchSession none(missing);
+  EXPECT_FALSE(none.Open(error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+struct ParseCase {
+  const char* name;
+  const char* body;
+  bool ok;
+  const char* error;
+};
+
+class RecordParsing : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(RecordParsing, AcceptsOnlyWellFormedLines) {
+  const ParseCase& c = GetParam();
+  std::istringstream in(c.body);
+  std::string error;
+  const auto record = InputRecord::Parse(in, error);
+  EXPECT_EQ(record.has_value(), c.ok) << error;
+  if (!c.ok) {
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RecordParsing,
+    ::testing::Values(
+        ParseCase{"Good", "# rimrivals input record 1\n3 tap 1.5 2\n3 key A\n9 key Escape\n", true, ""},
+        ParseCase{"EmptyBody", "# rimrivals input record 1\n", true, ""},
+        ParseCase{"EmptyFile", "", false, "line 1"}, ParseCase{"NoHeader", "3 tap 1 2\n", false, "line 1"},
+        ParseCase{"FrameZero", "# rimrivals input record 1\n0 key A\n", false, "line 2"},
+        ParseCase{"FrameNotANumber", "# rimrivals input record 1\n3x key A\n", false, "line 2"},
+        ParseCase{"FramesBackwards", "# rimrivals input record 1\n5 key A\n4 key D\n", false, "line 3"},
+        ParseCase{"UnknownKey", "# rimrivals input record 1\n5 key Q\n", false, "unknown key"},
+        ParseCase{"TapMissingY", "# rimrivals input record 1\n5 tap 3\n", false, "line 2"},
+        ParseCase{"TapExtraWord", "# rimrivals input record 1\n5 tap 3 4 5\n", false, "line 2"},
+        ParseCase{"TapNotFinite", "# rimrivals input record 1\n5 tap nan 4\n", false, "line 2"},
+        ParseCase{"TapFarAway", "# rimrivals input record 1\n5 tap 1e30 4\n", false, "out of range"},
+        ParseCase{"ShellInjection", "# rimrivals input record 1\n5 key A; rm -rf /\n", false, "line 2"},
+        ParseCase{"CarriageReturn", "# rimrivals input record 1\r\n5 key A\n", false, "line 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordParsing, WrittenEntriesReadBackExactly) {
+  std::stringstream s;
+  InputRecord::WriteHeader(s);
+  const InputRecord::Entry tap{7, InputRecord::Entry::Kind::Tap, {135.123456f, 480.5f}, engine::Key::Unknown};
+  const InputRecord::Entry key{9, InputRecord::Entry::Kind::Key, {0, 0}, engine::Key::Right};
+  InputRecord::WriteEntry(s, tap);
+  InputRecord::WriteEntry(s, key);
+  std::string error;
+  const auto record = InputRecord::Parse(s, error);
+  ASSERT_TRUE(record) << error;
+  ASSERT_EQ(record->GetEntries().size(), 2u);
+  EXPECT_EQ(record->GetEntries()[0], tap);
+  EXPECT_EQ(record->GetEntries()[1], key);
+}
+
+TEST(MatchTraceFormat, NumbersHaveOneFixedForm) {
+  EXPECT_EQ(MatchTrace::Number(1.0), "1.000");
+  EXPECT_EQ(MatchTrace::Number(-0.0001), "0.000");
+  EXPECT_EQ(MatchTrace::Number(-2.5), "-2.500");
+  EXPECT_EQ(MatchTrace::Number(std::numeric_limits<double>::infinity()), "null");
+}
+
+}  // namespace
+}  // namespace rr

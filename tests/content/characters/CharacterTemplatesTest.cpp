@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
+#include "game/match/PlayerInfo.h"
+#include "tests/content/characters/CharacterWorld.h"
+
+namespace game::test {
+namespace {
+
+TEST(CharacterTemplatesTest, SixteenInactiveModelsWithNamesIconsAndSkeletons) {
+  CharacterWorld w;
+  ASSERT_EQ(w.templates.size(), size_t(content::CHARACTER_COUNT));
+  std::set<std::string> names;
+  for (engine::Node* t : w.templates) {
+    SCOPED_TRACE(t->GetName());
+    EXPECT_FALSE(t->IsActiveSelf());
+    EXPECT_EQ(t->GetParent(), w.catalog);
+    auto* info = t->GetComponent<PlayerInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->name.empty());
+    EXPECT_LE(info->name.size(), 14u) << "fits a name tag";
+    names.insert(info->name);
+    ASSERT_NE(t->GetComponent<engine::Animator>(), nullptr);
+    EXPECT_TRUE(t->GetComponent<engine::Animator>()->GetClip()->loop);
+
+    // Headless: a drawn portrait with a visible figure on a clear ground.
+    ASSERT_NE(info->icon, nullptr);
+    int opaque = 0;
+    std::set<uint32_t> colours;
+    const auto& px = info->icon->GetPixels();
+    for (size_t i = 0; i < px.size(); i += 4) {
+      opaque += px[i + 3] == 255;
+      colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+    }
+    const int total = info->icon->GetWidth() * info->icon->GetHeight();
+    EXPECT_GT(opaque, total / 4);
+    EXPECT_LT(opaque, total * 9 / 10);
+    EXPECT_GT(colours.size(), 6u);
+
+    ASSERT_NE(info->fbxRoot.Get(), nullptr);
+    auto bodies = info->fbxRoot->GetComponentsInChildren<engine::Rigidbody>(true);
+    EXPECT_EQ(bodies.size(), 11u);
+    float mass = 0;
+    bool bodyLayer = false;
+    for (auto* b : bodies) {
+      mass += b->GetMass();
+      EXPECT_TRUE(b->IsKinematic());
+      auto* capsule = b->GetNode().GetComponent<engine::CapsuleCollider>();
+      ASSERT_NE(capsule, nullptr);
+      EXPECT_TRUE(capsule->IsTrigger());
+      const int layer = b->GetNode().GetLayer();
+      EXPECT_TRUE(layer == content::CHARACTER_BODY_LAYER || layer == content::CHARACTER_LIMB_LAYER);
+      bodyLayer |= layer == content::CHARACTER_BODY_LAYER;
+    }
+    EXPECT_TRUE(bodyLayer);
+    EXPECT_GE(mass, 2.4f);
+    EXPECT_LE(mass, 3.0f);
+    EXPECT_EQ(info->leftForceRigidbody->GetNode().GetLayer(), content::CHARACTER_BODY_LAYER);
+    EXPECT_EQ(info->rightForceRigidbody->GetNode().GetLayer(), content::CHARACTER_BODY_LAYER);
+    EXPECT_EQ(&info->leftForceRigidbody->GetNode(), info->fbxRoot.Get());
+    // Every bone but the root hangs on its parent's body.
+    auto joints = info->fbxRoot->GetComponentsInChildren<engine::Joint>(true);
+    EXPECT_EQ(joints.size(), 10u);
+    for (auto* j : joints) {
+      ASSERT_NE(j->GetConnectedBody(), nullptr);
+      EXPECT_EQ(&j->GetConnectedBody()->GetNode(), j->GetNode().GetParent());
+    }
+  }
+  EXPECT_EQ(names.size(), size_t(content::CHARACTER_COUNT)) << "names are unique";
+}
+
+TEST(CharacterTemplatesTest, EveryModelStandsAndSurvivesAHardFall) {
+  // Each model from 2 units up, ragdoll on: it lands, settles and stays in one piece.
+  for (int skin = 0; skin < content::CHARACTER_COUNT; ++skin) {
+    CharacterWorld w;
+    Player* p = w.AddPlayer("Player", {0, 2, 0}, skin);
+    SCOPED_TRACE(p->GetPlayerSkinTransform()->GetName());
+    p->ApplyForce(true, 0, 0);
+    float lowest = 100, gap = 0;
+    for (int i = 0; i < 240; ++i) {
+      w.Run(1);
+      for (auto* b : CharacterWorld::Bodies(*p)) lowest = std::min(lowest, b->GetPosition().y);
+      gap = std::max(gap, CharacterWorld::LargestJointGap(*p, *w.templates[size_t(skin)]));
+    }
+    EXPECT_GT(lowest, 0.0f) << "bone origins stay above the floor";
+    EXPECT_LT(gap, 0.15f) << "knees give a little on landing, then close";
+    // At rest: no jitter.
+    float speed = 0;
+    for (auto* b : CharacterWorld::Bodies(*p)) speed = std::max(speed, glm::length(b->GetVelocity()));
+    EXPECT_LT(speed, 0.3f);
+  }
+}
+
+}  // namespace
+}  // namespace game::test

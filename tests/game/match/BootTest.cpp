@@ -1,0 +1,126 @@
+// Boot scene hand-off, the splash overlay's timing, the services guard and the frame-rate read-out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/boot/FramesPerSecond.h"
+#include "game/boot/GameController.h"
+#include "game/boot/MultiObjectChecker.h"
+#include "game/boot/SplashScreen.h"
+#include "content/scenes/Scenes.h"
+#include "engine/core/Node.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameplayManager.h"
+#include "game/progression/GameStateManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace game {
+namespace {
+
+using testing::HeadlessGame;
+using testing::HeadlessGameOptions;
+
+engine::Node* Splash(HeadlessGame& game) { return game.GetScene().Find("SplashScreen"); }
+
+TEST(Boot, TheBootObjectOpensTheMainSceneAndStays) {
+  HeadlessGameOptions options;
+  options.loadNow = false;
+  HeadlessGame game(options);
+  game.GetScene().LoadSceneNow(content::BOOT_SCENE);
+  ASSERT_NE(GameController::instance, nullptr);
+  EXPECT_EQ(game.GetScene().GetActiveSceneName(), content::BOOT_SCENE);
+  EXPECT_EQ(GameplayManager::instance, nullptr);
+  game.RunFrames(1);
+  EXPECT_EQ(game.GetScene().GetActiveSceneName(), content::MAIN_SCENE);
+  ASSERT_NE(GameplayManager::instance, nullptr);
+  EXPECT_TRUE(GameplayManager::instance->GetStartedFromInitial());
+  EXPECT_NE(game.GetScene().Find("GameController"), nullptr);
+  EXPECT_EQ(GameController::splashScreenTime, 0.0f);
+}
+
+TEST(Boot, TheSplashGoesOnceTheDelaySinceBootHasPassed) {
+  HeadlessGameOptions options;
+  options.loadNow = false;
+  HeadlessGame game(options);
+  game.RunFrames(30);  // the boot object comes half a second into the run
+  game.GetScene().LoadSceneNow(content::BOOT_SCENE);
+  EXPECT_FLOAT_EQ(GameController::splashScreenTime, 0.5f);
+  game.RunFrames(118);  // the main scene has been up for less than 2 s, and so has the boot object
+  ASSERT_NE(Splash(game), nullptr);
+  EXPECT_TRUE(GameController::splashScreenInFront);
+  game.RunFrames(4);
+  EXPECT_FALSE(GameController::splashScreenInFront);
+  EXPECT_EQ(Splash(game), nullptr);
+}
+
+TEST(Boot, ThroughTheBootSceneAMatchStartsByTheBootObject) {
+  HeadlessGameOptions options;
+  options.throughBoot = true;
+  HeadlessGame game(options);
+  int countdowns = 0;
+  GameplayManager::instance->ShowStartTimer.Subscribe([&](int seconds) {
+    EXPECT_EQ(seconds, 3);
+    ++countdowns;
+  });
+  ASSERT_TRUE(game.StartMatchAndWaitForPlay());
+  EXPECT_EQ(countdowns, 1);
+  EXPECT_EQ(GameStateManager::instance->GetCurrentTournament().GetStatus(), TournamentStatus::QuarterStarted);
+}
+
+TEST(Boot, ADirectStartRemovesTheSplashAtOnceAndKeepsTheFlag) {
+  HeadlessGame game;
+  game.RunFrames(1);
+  EXPECT_EQ(Splash(game), nullptr);
+  EXPECT_TRUE(GameController::splashScreenInFront);
+  EXPECT_FALSE(GameplayManager::instance->GetStartedFromInitial());
+  game.RunSeconds(3);
+  EXPECT_TRUE(GameController::splashScreenInFront);
+}
+
+TEST(Boot, ASecondServicesObjectSwitchesOffAndGoes) {
+  HeadlessGame game;
+  MultiObjectChecker* first = MultiObjectChecker::instance;
+  AnalyticsManager* analytics = AnalyticsManager::instance;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(analytics, nullptr);
+  const size_t launchCalls = game.measurements.calls.size();
+  game.GetScene().LoadSceneNow(content::MAIN_SCENE);
+  game.RunFrames(3);
+  EXPECT_EQ(MultiObjectChecker::instance, first);
+  EXPECT_EQ(AnalyticsManager::instance, analytics);
+  int services = 0;
+  for (size_t i = 0; i < game.GetScene().GetRootCount(); ++i)
+    services += game.GetScene().GetRoot(i)->GetName() == "Services" ? 1 : 0;
+  EXPECT_EQ(services, 1);
+  // The copy's attribution manager never reported a second launch.
+  int launches = 0;
+  for (size_t i = launchCalls; i < game.measurements.calls.size(); ++i)
+    launches += game.measurements.calls[i].operation == "attribution.ReportLaunch" ? 1 : 0;
+  EXPECT_EQ(launches, 0);
+}
+
+TEST(FramesPerSecond, ReadsOutTheAverageWithTwoDigits) {
+  EXPECT_EQ(FramesPerSecond::FormatReadout(7), "FPS\n07");
+  EXPECT_EQ(FramesPerSecond::FormatReadout(59.6f), "FPS\n60");
+  EXPECT_EQ(FramesPerSecond::FormatReadout(144), "FPS\n144");
+}
+
+TEST(FramesPerSecond, WritesIntoItsTextEveryWindowOrRemovesItself) {
+  engine::Engine engine(1);
+  engine::Node* withText = engine.GetScene().CreateNode("Fps");
+  auto* text = withText->AddComponent<engine::Text>();
+  auto* fps = withText->AddComponent<FramesPerSecond>();
+  engine::Node* bare = engine.GetScene().CreateNode("Bare");
+  bare->AddComponent<FramesPerSecond>();
+  for (int i = 0; i < 31; ++i) engine.Frame(1.0f / 30);
+  EXPECT_EQ(text->text, "FPS\n30");
+  EXPECT_NEAR(fps->GetFPS(), 30, 0.01);
+  EXPECT_EQ(bare->GetComponent<FramesPerSecond>(), nullptr);
+  engine.GetScene().Clear();
+}
+
+}  // namespace
+}  // namespace game

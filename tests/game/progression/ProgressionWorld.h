@@ -1,0 +1,79 @@
+#pragma once
+// A headless engine with an in-memory store, recording measurement services and, on request, the
+// tuning values and the player state started as the main scene starts them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/platform/RecordingMeasurementServices.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryStore.h"
+#include "game/progression/GameStateManager.h"
+#include "game/progression/GameTuningValues.h"
+#include "game/services/AnalyticsManager.h"
+
+namespace game::testing {
+
+/// A resource folder of its own, removed afterwards; `Write("CSVs/AINames.csv", text)` adds a file.
+class TempResources {
+ public:
+  TempResources() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = std::filesystem::temp_directory_path() /
+           ("rimrivals-progression-" + std::string(info->test_suite_name()) + "-" + info->name());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+  }
+  ~TempResources() { std::filesystem::remove_all(root); }
+  void Write(const std::string& relative, const std::string& text) const {
+    const auto path = root / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::filesystem::path root;
+};
+
+class ProgressionWorld {
+ public:
+  explicit ProgressionWorld(engine::KeyValueStore* storeOverride = nullptr, uint32_t seed = 7)
+      : engine(seed), store(storeOverride ? storeOverride : &memoryStore) {
+    engine.SetService<engine::KeyValueStore>(store);
+    measurements.Register(engine);
+    engine.GetScene().CreateNode("Services")->AddComponent<AnalyticsManager>();
+  }
+  ~ProgressionWorld() {
+    engine.GetScene().Clear();
+    measurements.Unregister(engine);
+    engine.SetService<engine::KeyValueStore>(nullptr);
+  }
+
+  /// Creates the state before the tuning values on purpose: their execution orders, not the
+  /// creation order, must make the tuning values start first. Runs one frame.
+  void Boot() {
+    state = engine.GetScene().CreateNode("GameStateManager")->AddComponent<GameStateManager>();
+    tuning = engine.GetScene().CreateNode("GameTuningValues")->AddComponent<GameTuningValues>();
+    Frame();
+  }
+  /// Only the tuning values, started.
+  GameTuningValues& BootTuning() {
+    tuning = engine.GetScene().CreateNode("GameTuningValues")->AddComponent<GameTuningValues>();
+    Frame();
+    return *tuning;
+  }
+  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+
+  engine::MemoryStore memoryStore;
+  engine::Engine engine;
+  engine::KeyValueStore* store;
+  engine::RecordingMeasurementServices measurements;
+  GameStateManager* state = nullptr;
+  GameTuningValues* tuning = nullptr;
+};
+
+}  // namespace game::testing
