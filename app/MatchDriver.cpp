@@ -41,40 +41,24 @@ void MatchDriver::Awake() {
   game::GameplayManager* match = game::GameplayManager::instance;
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   if (!match || !trace) return;
-  initId = match->GameplayInit.Subscribe([trace](int) {
+  connections.push_back(match->GameplayInit().Connect([trace](int) {
     if (auto* m = game::GameplayManager::instance) trace->Reset(FrameCount(), m->GetRoundNumber());
-  });
-  timerId =
-      match->ShowStartTimer.Subscribe([trace](int seconds) { trace->Countdown(FrameCount(), seconds); });
-  scoreId = match->ScoreAdded.Subscribe([trace](bool isPlayer) {
+  }));
+  connections.push_back(
+      match->ShowStartTimer().Connect([trace](int seconds) { trace->Countdown(FrameCount(), seconds); }));
+  connections.push_back(match->ScoreAdded().Connect([trace](bool isPlayer) {
     if (auto* m = game::GameplayManager::instance)
       trace->Point(FrameCount(), isPlayer, m->GetPlayerScore(), m->GetAIScore(), m->GetTimer());
-  });
-  jumpId = match->JumpRequested.Subscribe(
-      [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); });
+  }));
+  connections.push_back(match->JumpRequested().Connect(
+      [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); }));
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
-  spawner.Set(managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr);
-  if (game::DiamondSpawner* s = spawner.Get()) {
-    diamondId = s->DiamondSpawned.Subscribe([trace](glm::vec3 at) { trace->Diamond(FrameCount(), at); });
-    pickupId =
-        s->DiamondPickedUp.Subscribe([trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer); });
+  if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
+    connections.push_back(
+        s->DiamondSpawned().Connect([trace](glm::vec3 at) { trace->Diamond(FrameCount(), at); }));
+    connections.push_back(
+        s->DiamondPickedUp().Connect([trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer); }));
   }
-}
-
-void MatchDriver::OnDestroy() { Unsubscribe(); }
-
-void MatchDriver::Unsubscribe() {
-  if (game::GameplayManager* match = game::GameplayManager::instance) {
-    if (initId) match->GameplayInit.Unsubscribe(initId);
-    if (timerId) match->ShowStartTimer.Unsubscribe(timerId);
-    if (scoreId) match->ScoreAdded.Unsubscribe(scoreId);
-    if (jumpId) match->JumpRequested.Unsubscribe(jumpId);
-  }
-  if (game::DiamondSpawner* s = spawner.Get()) {
-    if (diamondId) s->DiamondSpawned.Unsubscribe(diamondId);
-    if (pickupId) s->DiamondPickedUp.Unsubscribe(pickupId);
-  }
-  initId = timerId = scoreId = jumpId = diamondId = pickupId = 0;
 }
 
 void MatchDriver::StartMatch() {

@@ -3,13 +3,10 @@
 // and bot inputs through the engine's input like a player's, records the inputs the game saw, and
 // writes the trace of every match event and of the characters' root bones.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Object.h"
-
-namespace game {
-class DiamondSpawner;
-}
 
 namespace rr {
 
@@ -28,7 +25,6 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   void Update() override;
   /// Notes the start and the end of play and takes the samples, after the frame's physics and logic.
   void LateUpdate() override;
-  void OnDestroy() override;
 
   /// Starts a match as the main menu's play button does.
   static void StartMatch();
@@ -37,19 +33,13 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   void Record();
   void Replay();
   void Autoplay();
-  void Unsubscribe();
 
   MatchSession* session = nullptr;
-  engine::Ref<game::DiamondSpawner> spawner;
   size_t replayIndex = 0;
   bool wasStarted = false;
   bool wasFinished = false;
-  engine::SubscriptionId initId = 0;
-  engine::SubscriptionId timerId = 0;
-  engine::SubscriptionId scoreId = 0;
-  engine::SubscriptionId jumpId = 0;
-  engine::SubscriptionId diamondId = 0;
-  engine::SubscriptionId pickupId = 0;
+  // The match's events this driver writes to the trace.
+  std::vector<engine::ScopedConnection> connections;
 };
 
 }  // namespace rr

@@ -101,12 +101,12 @@ void InputField::EndEdit() {
   if (EventSystem* events = EventSystem::Current(); events && events->GetSelected() == &GetNode()) {
     events->SetSelected(nullptr);
   }
-  onEndEdit.Invoke(text);
+  editEnded.Invoke(text);
 }
 
 void InputField::Changed() {
   editStartTime = Engine::Get().GetTime().GetRealtimeSinceStartup();
-  onValueChanged.Invoke(text);
+  valueChanged.Invoke(text);
 }
 
 void InputField::Update() {

@@ -29,9 +29,10 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   /// Seconds per caret blink phase.
   float caretBlinkSeconds = 0.5f;
 
-  /// Raised after every change of the text, and when an edit ends.
-  Event<const std::string&> onValueChanged;
-  Event<const std::string&> onEndEdit;
+  /// Raised with the text after every change of it.
+  Sink<const std::string&> ValueChanged() { return valueChanged; }
+  /// Raised with the text when an edit ends.
+  Sink<const std::string&> EditEnded() { return editEnded; }
 
   const std::string& GetText() const { return text; }
   /// Replaces the text: invalid bytes become U+FFFD, line breaks and other control characters are
@@ -64,6 +65,8 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   void EndEdit();
   void Changed();
 
+  Event<const std::string&> valueChanged;
+  Event<const std::string&> editEnded;
   std::string text;
   size_t caretPosition = 0;
   bool editing = false;

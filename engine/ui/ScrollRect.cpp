@@ -85,7 +85,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
   dragStartPointer = PointerInViewport(data.pressPosition);
   dragStartContent = e.contentMin;
   previousContentMin = e.contentMin;
-  onDrag.Invoke(data);
+  dragStarted.Invoke(data);
 }
 
 void ScrollRect::OnDrag(const PointerEventData& data) {
@@ -96,7 +96,7 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 void ScrollRect::OnEndDrag(const PointerEventData& data) {
   if (!dragging) return;
   dragging = false;
-  onEndDrag.Invoke(data);
+  dragEnded.Invoke(data);
 }
 
 void ScrollRect::OnDisable() {

@@ -23,9 +23,10 @@ class ScrollRect : public ComponentT<ScrollRect, PointerTarget> {
   /// Fraction of the velocity left after one second of coasting (0..1).
   float decelerationRate = 0.135f;
 
-  /// Raised once when a drag gesture begins and once when it ends.
-  Event<const PointerEventData&> onDrag;
-  Event<const PointerEventData&> onEndDrag;
+  /// Raised once when a drag gesture begins.
+  Sink<const PointerEventData&> DragStarted() { return dragStarted; }
+  /// Raised once when a drag gesture ends, also when the view is disabled mid-drag.
+  Sink<const PointerEventData&> DragEnded() { return dragEnded; }
 
   /// Content velocity in units per second (along x; y is always 0 for this horizontal view).
   glm::vec2 GetVelocity() const { return velocity; }
@@ -60,6 +61,8 @@ class ScrollRect : public ComponentT<ScrollRect, PointerTarget> {
   bool MoveContentTo(float contentMin);
   float PointerInViewport(glm::vec2 pixel) const;
 
+  Event<const PointerEventData&> dragStarted;
+  Event<const PointerEventData&> dragEnded;
   glm::vec2 velocity{0, 0};
   bool dragging = false;
   float dragStartPointer = 0;

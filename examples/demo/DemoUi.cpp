@@ -172,7 +172,7 @@ void AddDemoUi(engine::Scene& scene) {
     s->SetVelocity({0, 0});
     s->SetHorizontalNormalizedPosition(next > 1.01f ? 0.0f : next);
   };
-  input->onEndEdit.Subscribe([statusRef](const std::string& name) {
+  input->EditEnded().Subscribe([statusRef](const std::string& name) {
     if (engine::Text* t = statusRef.Get()) t->text = name.empty() ? "No name typed" : "Hello, " + name;
   });
 }

@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
-#include "game/match/GameplayManager.h"
 #include "game/ExecutionOrder.h"
+#include "game/match/GameplayManager.h"
 
 namespace game {
 
@@ -29,14 +29,8 @@ int AIController::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONE
 
 void AIController::Start() {
   Init(0);
-  if (GameplayManager::instance)
-    initSubscription = GameplayManager::instance->GameplayInit.Subscribe([this](int value) { Init(value); });
-}
-
-void AIController::OnDestroy() {
-  if (GameplayManager::instance && initSubscription)
-    GameplayManager::instance->GameplayInit.Unsubscribe(initSubscription);
-  initSubscription = 0;
+  if (GameplayManager* match = GameplayManager::instance)
+    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
 }
 
 void AIController::Init(int) {

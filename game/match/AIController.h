@@ -36,7 +36,6 @@ class AIController : public engine::ComponentT<AIController> {
   /// Resets and joins the match controller's reset event.
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   /// The reset before a match; `value` is ignored.
   void Init(int value);
@@ -56,7 +55,7 @@ class AIController : public engine::ComponentT<AIController> {
   bool stuck = false;
   glm::vec3 lastAIFbxRootPosition{0, 0, 0};
   double lastPositionTime = 0;
-  engine::SubscriptionId initSubscription = 0;
+  engine::ScopedConnection initConnection;
 };
 
 }  // namespace game

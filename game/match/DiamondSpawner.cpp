@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
-#include "game/match/GameplayManager.h"
 #include "game/ExecutionOrder.h"
+#include "game/audio/AudioManager.h"
+#include "game/match/GameplayManager.h"
 
 namespace game {
 
@@ -35,16 +35,8 @@ void DiamondSpawner::Start() {
     maxX = TALL_MAX_X;
   parentTransform.Set(engine::Engine::Get().GetScene().Find("DiamondGroup"));
   Init(0);
-  if (GameplayManager* match = GameplayManager::instance) {
-    subscribedTo.Set(match);
-    initSubscription = match->GameplayInit.Subscribe([this](int value) { Init(value); });
-  }
-}
-
-void DiamondSpawner::OnDestroy() {
-  // The controller may be gone already when the whole scene is torn down.
-  if (GameplayManager* match = subscribedTo.Get()) match->GameplayInit.Unsubscribe(initSubscription);
-  subscribedTo = nullptr;
+  if (GameplayManager* match = GameplayManager::instance)
+    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
 }
 
 void DiamondSpawner::RemapReferences(engine::ReferenceMap& map) {
@@ -102,7 +94,7 @@ void DiamondSpawner::SpawnDiamond() {
   diamond->SetPosition({x, y, 0});
   // The template is kept inactive; the copy is the live diamond.
   diamond->SetActive(true);
-  DiamondSpawned.Invoke(diamond->GetPosition());
+  diamondSpawned.Invoke(diamond->GetPosition());
 }
 
 void DiamondSpawner::DiamondCollected(bool playerCollected) {
@@ -111,7 +103,7 @@ void DiamondSpawner::DiamondCollected(bool playerCollected) {
     if (GameplayManager* match = GameplayManager::instance) match->DiamondCollected();
     if (AudioManager::instance) AudioManager::instance->PlaySoundEffect("DiamondCollected");
   }
-  DiamondPickedUp.Invoke(playerCollected);
+  diamondPickedUp.Invoke(playerCollected);
 }
 
 }  // namespace game

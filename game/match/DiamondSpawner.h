@@ -13,8 +13,6 @@
 
 namespace game {
 
-class GameplayManager;
-
 /// A range of spawn heights, world units.
 struct SpawnBand {
   float min = 0;
@@ -42,16 +40,15 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
   float diamondSpawnTime = 10;
 
   /// A diamond appeared at this world position (for tools that watch a match; the rules ignore it).
-  engine::Event<glm::vec3> DiamondSpawned;
+  engine::Sink<glm::vec3> DiamondSpawned() { return diamondSpawned; }
   /// A diamond was picked up: true by the human's character.
-  engine::Event<bool> DiamondPickedUp;
+  engine::Sink<bool> DiamondPickedUp() { return diamondPickedUp; }
 
   int ExecutionOrder() const override;
   /// Fits the spawn width to the screen, finds "DiamondGroup", resets and subscribes to GameplayInit.
   void Start() override;
   /// Counts down while the match runs in rounds 1 and 2 and spawns when the time is up.
   void Update() override;
-  void OnDestroy() override;
   void RemapReferences(engine::ReferenceMap& map) override;
 
   /// The reset for a match: the first delay, and no diamond left in the arena. `value` is ignored.
@@ -66,8 +63,9 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
   static std::vector<SpawnBand> SpawnBands(float standY1, float standY2, float minY, float maxY);
 
  private:
-  engine::Ref<GameplayManager> subscribedTo;
-  engine::SubscriptionId initSubscription = 0;
+  engine::Event<glm::vec3> diamondSpawned;
+  engine::Event<bool> diamondPickedUp;
+  engine::ScopedConnection initConnection;
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
 #include "engine/render/TextMesh.h"
-#include "game/match/GameplayManager.h"
 #include "game/ExecutionOrder.h"
+#include "game/match/GameplayManager.h"
 
 namespace game {
 
@@ -33,17 +33,10 @@ const std::vector<std::string> PRAISE_WORDS = {"BoooYAH!",  "Aweeesome!",  "Exce
 int Encourage::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONENTS; }
 
 void Encourage::Start() {
-  if (GameplayManager* match = GameplayManager::instance) {
-    subscribedTo.Set(match);
-    initSubscription = match->GameplayInit.Subscribe([this](int value) { Init(value); });
-  }
+  if (GameplayManager* match = GameplayManager::instance)
+    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
   words = PRAISE_WORDS;
   ResetWord();
-}
-
-void Encourage::OnDestroy() {
-  if (GameplayManager* match = subscribedTo.Get()) match->GameplayInit.Unsubscribe(initSubscription);
-  subscribedTo = nullptr;
 }
 
 void Encourage::RemapReferences(engine::ReferenceMap& map) { map(word); }

@@ -15,8 +15,6 @@ class TextMesh;
 
 namespace game {
 
-class GameplayManager;
-
 class Encourage : public engine::ComponentT<Encourage> {
  public:
   /// Idle (invisible), rising and fading in, fading out.
@@ -36,7 +34,6 @@ class Encourage : public engine::ComponentT<Encourage> {
   /// Fills the words, resets and subscribes to GameplayInit.
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
   void RemapReferences(engine::ReferenceMap& map) override;
 
   /// Back to idle, invisible at the start point with a new word; `value` is ignored.
@@ -47,8 +44,7 @@ class Encourage : public engine::ComponentT<Encourage> {
  private:
   void ResetWord();
 
-  engine::Ref<GameplayManager> subscribedTo;
-  engine::SubscriptionId initSubscription = 0;
+  engine::ScopedConnection initConnection;
 };
 
 }  // namespace game

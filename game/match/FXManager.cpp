@@ -4,8 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
 #include "engine/ui/Canvas.h"
-#include "game/match/GameplayManager.h"
 #include "game/ExecutionOrder.h"
+#include "game/match/GameplayManager.h"
 
 namespace game {
 
@@ -28,19 +28,12 @@ void FXManager::Awake() { instance = this; }
 void FXManager::Start() {
   GameplayManager* match = GameplayManager::instance;
   if (!match) return;
-  subscribedTo.Set(match);
-  scoreSubscription = match->ScoreAdded.Subscribe([this](bool isPlayer) { ScoreAdded(isPlayer); });
-  wonSubscription = match->PlayerWon.Subscribe([this] { PlayerWon(); });
-  initSubscription = match->GameplayInit.Subscribe([this](int value) { Init(value); });
+  scoreConnection = match->ScoreAdded().Connect([this](bool isPlayer) { ScoreAdded(isPlayer); });
+  wonConnection = match->PlayerWon().Connect([this] { PlayerWon(); });
+  initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
 }
 
 void FXManager::OnDestroy() {
-  if (GameplayManager* match = subscribedTo.Get()) {
-    match->ScoreAdded.Unsubscribe(scoreSubscription);
-    match->PlayerWon.Unsubscribe(wonSubscription);
-    match->GameplayInit.Unsubscribe(initSubscription);
-  }
-  subscribedTo = nullptr;
   if (instance == this) instance = nullptr;
 }
 

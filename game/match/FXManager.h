@@ -12,8 +12,6 @@
 
 namespace game {
 
-class GameplayManager;
-
 class FXManager : public engine::ComponentT<FXManager> {
  public:
   /// Set when created, cleared when destroyed.
@@ -50,10 +48,9 @@ class FXManager : public engine::ComponentT<FXManager> {
  private:
   engine::Node* Spawn(const engine::Ref<engine::Node>& original, engine::Node* parent);
 
-  engine::Ref<GameplayManager> subscribedTo;
-  engine::SubscriptionId scoreSubscription = 0;
-  engine::SubscriptionId wonSubscription = 0;
-  engine::SubscriptionId initSubscription = 0;
+  engine::ScopedConnection scoreConnection;
+  engine::ScopedConnection wonConnection;
+  engine::ScopedConnection initConnection;
 };
 
 }  // namespace game

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "game/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/device/Device.h"
+#include "game/ExecutionOrder.h"
+#include "game/audio/AudioManager.h"
 #include "game/match/Lit.h"
 #include "game/match/Player.h"
 #include "game/match/VisualHoopController.h"
 #include "game/mathutil/MyMath.h"
 #include "game/menus/MenuController.h"
-#include "game/ExecutionOrder.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -135,7 +135,7 @@ void GameplayManager::Init() {
     currentAISkinIndex = tournament.GetAISkinIndex(roundNumber - 1);
   }
   // The characters build their skins from the opponent index set just above.
-  GameplayInit.Invoke(0);
+  gameplayInit.Invoke(0);
 
   auto& scene = engine::Engine::Get().GetScene();
   if (spawnedHoop) scene.Destroy(spawnedHoop.Get());
@@ -193,7 +193,7 @@ engine::Coroutine GameplayManager::SlideIn() {
 engine::Coroutine GameplayManager::StartDelay() {
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};
-  ShowStartTimer.Invoke(START_TIMER_SECONDS);
+  showStartTimer.Invoke(START_TIMER_SECONDS);
   // The net must know this match's skins; they were made at the reset before the match.
   engine::Node* visualGroup = hoopGroup ? hoopGroup->Find("VisualGroup") : nullptr;
   if (auto* net = visualGroup ? visualGroup->GetComponent<VisualHoopController>() : nullptr) {
@@ -215,13 +215,13 @@ void GameplayManager::Update() {
 void GameplayManager::PauseGame(bool shouldPause) { gamePaused = shouldPause; }
 
 void GameplayManager::ApplyForce(bool isRight) {
-  JumpRequested.Invoke(true, isRight);
+  jumpRequested.Invoke(true, isRight);
   if (mainPlayer) mainPlayer->ApplyForce(isRight, upwardForce, sidewardForce);
   PlaySound("Jump");
 }
 
 void GameplayManager::ApplyForceOnAI(bool isRight) {
-  JumpRequested.Invoke(false, isRight);
+  jumpRequested.Invoke(false, isRight);
   if (aiPlayer) aiPlayer->ApplyForce(isRight, upwardForce, sidewardForce);
 }
 
@@ -240,7 +240,7 @@ void GameplayManager::Scored(bool isPlayer) {
   PlaySound("GoalScored");
   if (playerLit) playerLit->SetActive(playerScore > aiScore);
   if (aiLit) aiLit->SetActive(aiScore > playerScore);
-  ScoreAdded.Invoke(isPlayer);
+  scoreAdded.Invoke(isPlayer);
   if (aiScore >= maxScore || playerScore >= maxScore) FinishGame();
 }
 
@@ -273,7 +273,7 @@ void GameplayManager::FinishGame() {
   }
   const std::string round = "Round" + std::to_string(roundNumber);
   if (won) {
-    PlayerWon.Invoke();
+    playerWon.Invoke();
     LogEvent(round + "_Won");
   } else {
     LogEvent(round + "_Lost");

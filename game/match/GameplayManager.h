@@ -49,16 +49,16 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   float charHoopOffsetFromScreen = 8;
 
   /// After each point: true when the human's character scored.
-  engine::Event<bool> ScoreAdded;
+  engine::Sink<bool> ScoreAdded() { return scoreAdded; }
   /// Two frames after a match starts, with the countdown's start value (3).
-  engine::Event<int> ShowStartTimer;
+  engine::Sink<int> ShowStartTimer() { return showStartTimer; }
   /// At every reset before a match, with 0.
-  engine::Event<int> GameplayInit;
+  engine::Sink<int> GameplayInit() { return gameplayInit; }
   /// When a match ends won or drawn.
-  engine::Event<> PlayerWon;
+  engine::Sink<> PlayerWon() { return playerWon; }
   /// Before each jump: (true for the human's character, true for a jump to the right). For tools that
   /// watch a match; the rules do not use it.
-  engine::Event<bool, bool> JumpRequested;
+  engine::Sink<bool, bool> JumpRequested() { return jumpRequested; }
 
   int ExecutionOrder() const override;
   void Awake() override;
@@ -117,6 +117,11 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   engine::Coroutine RoundEndSounds(bool won);
   engine::Coroutine LogAppLaunch();
 
+  engine::Event<bool> scoreAdded;
+  engine::Event<int> showStartTimer;
+  engine::Event<int> gameplayInit;
+  engine::Event<> playerWon;
+  engine::Event<bool, bool> jumpRequested;
   engine::Ref<Player> mainPlayer;
   engine::Ref<Player> aiPlayer;
   bool startedFromInitial = false;

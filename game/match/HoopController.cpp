@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
-#include "game/match/GameplayManager.h"
 #include "game/ExecutionOrder.h"
+#include "game/match/GameplayManager.h"
 
 namespace game {
 
@@ -22,16 +22,8 @@ int HoopController::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPO
 
 void HoopController::Start() {
   // The match controller is created before the match parts, so it is there to subscribe to.
-  if (GameplayManager* match = GameplayManager::instance) {
-    subscribedTo.Set(match);
-    initSubscription = match->GameplayInit.Subscribe([this](int value) { Init(value); });
-  }
-}
-
-void HoopController::OnDestroy() {
-  // The controller may be gone already when the whole scene is torn down.
-  if (GameplayManager* match = subscribedTo.Get()) match->GameplayInit.Unsubscribe(initSubscription);
-  subscribedTo = nullptr;
+  if (GameplayManager* match = GameplayManager::instance)
+    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
 }
 
 void HoopController::RemapReferences(engine::ReferenceMap& map) { map(visualGroup); }

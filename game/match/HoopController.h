@@ -13,8 +13,6 @@
 
 namespace game {
 
-class GameplayManager;
-
 class HoopController : public engine::ComponentT<HoopController> {
  public:
   /// Pass states 0..3 of the human's and the AI's character.
@@ -34,7 +32,6 @@ class HoopController : public engine::ComponentT<HoopController> {
   int ExecutionOrder() const override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
   void RemapReferences(engine::ReferenceMap& map) override;
 
   /// Zone reports: `index` is the zone's number 1..3, `isPlayer` true for the human's character.
@@ -53,8 +50,7 @@ class HoopController : public engine::ComponentT<HoopController> {
   bool MatchRuns() const;
   int& StateOf(bool isPlayer) { return isPlayer ? playerCurrentIndex : aiCurrentIndex; }
 
-  engine::Ref<GameplayManager> subscribedTo;
-  engine::SubscriptionId initSubscription = 0;
+  engine::ScopedConnection initConnection;
 };
 
 }  // namespace game

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
+#include "game/ExecutionOrder.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/PlayerInfo.h"
-#include "game/ExecutionOrder.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
 
@@ -38,21 +38,14 @@ int Player::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONENTS; }
 void Player::Start() {
   allRigidbodies.clear();
   Init(0);
-  if (GameplayManager::instance) {
-    gameplayManager.Set(GameplayManager::instance);
-    initSubscription = GameplayManager::instance->GameplayInit.Subscribe([this](int value) { Init(value); });
-  }
+  if (GameplayManager* match = GameplayManager::instance)
+    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
   // The match controller has sized the box for this screen before any character starts.
   if (engine::Node* bounds = engine::Engine::Get().GetScene().Find("Bounds")) {
     const glm::vec3 s = bounds->GetLocalScale();
     minBounds = {-s.x / 2, 0, -s.z / 2};
     maxBounds = {s.x / 2, s.y / 2, s.z / 2};
   }
-}
-
-void Player::OnDestroy() {
-  if (GameplayManager* manager = gameplayManager.Get()) manager->GameplayInit.Unsubscribe(initSubscription);
-  gameplayManager.Set(nullptr);
 }
 
 void Player::Init(int) {

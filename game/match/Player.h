@@ -17,8 +17,6 @@
 
 namespace game {
 
-class GameplayManager;
-
 class Player : public engine::ComponentT<Player> {
  public:
   /// Jumps are refused for this many seconds after a glove hit.
@@ -49,7 +47,6 @@ class Player : public engine::ComponentT<Player> {
   void Start() override;
   /// Counts the glove stun down and keeps the ragdoll's clamped bone inside the bounds.
   void Update() override;
-  void OnDestroy() override;
 
   /// The reset before a match: a fresh standing skin with the ragdoll off. `value` is ignored.
   void Init(int value);
@@ -108,8 +105,7 @@ class Player : public engine::ComponentT<Player> {
   std::vector<engine::Ref<engine::Rigidbody>> allRigidbodies;
   std::vector<glm::vec3> allVelocities;
   std::vector<glm::vec3> allAngularVelocities;
-  engine::Ref<GameplayManager> gameplayManager;
-  engine::SubscriptionId initSubscription = 0;
+  engine::ScopedConnection initConnection;
 };
 
 }  // namespace game

@@ -24,14 +24,6 @@ CloudServicesManager::CloudServicesManager(const CloudServicesManager& other)
 
 CloudServicesManager::~CloudServicesManager() = default;
 
-engine::SubscriptionId CloudServicesManager::SubscribeCloudServicesInit(std::function<void()> handler) {
-  return cloudServicesInit.Subscribe(std::move(handler));
-}
-
-void CloudServicesManager::UnsubscribeCloudServicesInit(engine::SubscriptionId id) {
-  cloudServicesInit.Unsubscribe(id);
-}
-
 void CloudServicesManager::Awake() {
   auto* cloud = engine::Engine::Get().GetService<engine::CloudServices>();
   if (!cloud) return;

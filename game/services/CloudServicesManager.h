@@ -25,9 +25,8 @@ class CloudServicesManager : public engine::ComponentT<CloudServicesManager> {
   CloudServicesManager(const CloudServicesManager& other);
   ~CloudServicesManager() override;
 
-  /// Runs once, on the main thread, when the services are ready.
-  engine::SubscriptionId SubscribeCloudServicesInit(std::function<void()> handler);
-  void UnsubscribeCloudServicesInit(engine::SubscriptionId id);
+  /// Raised once, on the main thread, when the services are ready.
+  engine::Sink<> CloudServicesInit() { return cloudServicesInit; }
 
   /// Starts the dependency check.
   void Awake() override;

@@ -28,7 +28,7 @@ engine::Collider* CharacterCollider(ArenaFxWorld& world, const char* character, 
 TEST(DiamondTiming, FirstFiveSecondsIntoPlayThenOnlyOneAtATime) {
   ArenaFxWorld world;
   int spawned = 0;
-  world.life.diamondSpawner->DiamondSpawned.Subscribe([&](glm::vec3) { ++spawned; });
+  world.life.diamondSpawner->DiamondSpawned().Subscribe([&](glm::vec3) { ++spawned; });
   // Nothing during the intro: the delay runs only while the match runs.
   world.StartPlay();
   EXPECT_EQ(world.DiamondCount(), 0u);
@@ -73,7 +73,8 @@ TEST_P(DiamondPickUp, OnlyTheHumansCharacterCountsAndEitherTakesIt) {
   const PickUpCase c = GetParam();
   ArenaFxWorld world;
   std::vector<bool> pickedUp;
-  world.life.diamondSpawner->DiamondPickedUp.Subscribe([&](bool byPlayer) { pickedUp.push_back(byPlayer); });
+  world.life.diamondSpawner->DiamondPickedUp().Subscribe(
+      [&](bool byPlayer) { pickedUp.push_back(byPlayer); });
   world.StartPlay();
   world.RunSeconds(5.1);
   engine::Node* diamond = world.FirstDiamond();
@@ -175,7 +176,7 @@ TEST(DiamondPlacement, SpawnsInsideTheBandAndAcrossTheWidth) {
   ArenaFxWorld world;
   std::vector<glm::vec3> positions;
   DiamondSpawner& spawner = *world.life.diamondSpawner;
-  spawner.DiamondSpawned.Subscribe([&](glm::vec3 p) { positions.push_back(p); });
+  spawner.DiamondSpawned().Subscribe([&](glm::vec3 p) { positions.push_back(p); });
   const float standY = world.match->GetPlayerPosition().y;
   ASSERT_FLOAT_EQ(world.match->GetAIPosition().y, standY);
   for (int i = 0; i < 200; ++i) spawner.SpawnDiamond();

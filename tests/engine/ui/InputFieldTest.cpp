@@ -107,7 +107,7 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
 
   // A press elsewhere ends the edit and stops the keyboard.
   std::string ended;
-  field->onEndEdit.Subscribe([&](const std::string& t) { ended = t; });
+  field->EditEnded().Subscribe([&](const std::string& t) { ended = t; });
   Tap({0, 250});
   EXPECT_FALSE(field->IsEditing());
   EXPECT_FALSE(keyboard.active);

@@ -21,8 +21,8 @@ class ScrollRectTest : public uitest::UiFixture {
     scroll = view->AddComponent<ScrollRect>();
     content = Box("Content", view, {960, 200}, {0, 0}, {0, 0.5f});
     scroll->content = content;
-    scroll->onDrag.Subscribe([this](const engine::PointerEventData&) { ++drags; });
-    scroll->onEndDrag.Subscribe([this](const engine::PointerEventData&) { ++endDrags; });
+    scroll->DragStarted().Subscribe([this](const engine::PointerEventData&) { ++drags; });
+    scroll->DragEnded().Subscribe([this](const engine::PointerEventData&) { ++endDrags; });
     Frame();
   }
   ScrollRect* scroll = nullptr;

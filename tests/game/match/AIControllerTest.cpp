@@ -70,7 +70,7 @@ TEST(AIOpponent, APassiveOpponentNeverJumps) {
   auto* ai = game.GetScene().Find("AI")->GetComponent<AIController>();
   ai->passiveAI = true;
   int aiJumps = 0;
-  GameplayManager::instance->JumpRequested.Subscribe(
+  GameplayManager::instance->JumpRequested().Subscribe(
       [&](bool isPlayer, bool) { aiJumps += isPlayer ? 0 : 1; });
   ASSERT_TRUE(game.StartMatchAndWaitForPlay());
   game.RunSeconds(20);
@@ -80,7 +80,7 @@ TEST(AIOpponent, APassiveOpponentNeverJumps) {
 TEST(AIOpponent, FirstDecisionHalfASecondIntoPlayThenEveryFewTenths) {
   testing::HeadlessGame game;
   std::vector<long long> frames;
-  GameplayManager::instance->JumpRequested.Subscribe([&](bool isPlayer, bool) {
+  GameplayManager::instance->JumpRequested().Subscribe([&](bool isPlayer, bool) {
     if (!isPlayer) frames.push_back(game.GetEngine().GetTime().GetFrameCount());
   });
   auto* ai = game.GetScene().Find("AI")->GetComponent<AIController>();

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "game/boot/FramesPerSecond.h"
-#include "game/boot/GameController.h"
-#include "game/boot/MultiObjectChecker.h"
-#include "game/boot/SplashScreen.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Node.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "game/boot/FramesPerSecond.h"
+#include "game/boot/GameController.h"
+#include "game/boot/MultiObjectChecker.h"
+#include "game/boot/SplashScreen.h"
 #include "game/match/GameplayManager.h"
 #include "game/progression/GameStateManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -61,7 +61,7 @@ TEST(Boot, ThroughTheBootSceneAMatchStartsByTheBootObject) {
   options.throughBoot = true;
   HeadlessGame game(options);
   int countdowns = 0;
-  GameplayManager::instance->ShowStartTimer.Subscribe([&](int seconds) {
+  GameplayManager::instance->ShowStartTimer().Subscribe([&](int seconds) {
     EXPECT_EQ(seconds, 3);
     ++countdowns;
   });

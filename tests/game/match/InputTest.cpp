@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/MatchDriver.h"
-#include "game/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
+#include "game/audio/AudioManager.h"
 #include "game/match/AIController.h"
 #include "game/match/GameplayManager.h"
 #include "tests/support/HeadlessGame.h"
@@ -29,7 +29,7 @@ class InputFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     game.GetScene().Find("AI")->GetComponent<AIController>()->passiveAI = true;
-    GameplayManager::instance->JumpRequested.Subscribe([this](bool isPlayer, bool isRight) {
+    GameplayManager::instance->JumpRequested().Subscribe([this](bool isPlayer, bool isRight) {
       jumps.push_back({isPlayer, isRight});
     });
   }

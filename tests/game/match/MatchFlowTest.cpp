@@ -36,11 +36,11 @@ struct EventCounts {
 EventCounts& Watch(GameplayManager& match) {
   static EventCounts counts;
   counts = {};
-  match.ScoreAdded.Subscribe([&match](bool) {
+  match.ScoreAdded().Subscribe([&match](bool) {
     ++counts.scoreAdded;
     counts.finishedAtScoreAdded += match.GetGameFinished() ? 1 : 0;
   });
-  match.PlayerWon.Subscribe([] { ++counts.playerWon; });
+  match.PlayerWon().Subscribe([] { ++counts.playerWon; });
   return counts;
 }
 

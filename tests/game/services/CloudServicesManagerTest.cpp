@@ -20,7 +20,7 @@ class CloudServicesManagerTest : public testing::Test {
 
   CloudServicesManager* Create() {
     auto* m = engine.GetScene().CreateNode("Services")->AddComponent<CloudServicesManager>();
-    m->SubscribeCloudServicesInit([this] {
+    m->CloudServicesInit().Subscribe([this] {
       ++initCount;
       initThread = std::this_thread::get_id();
       readyDuringInit = manager && manager->isCloudServicesReady;
@@ -64,8 +64,8 @@ TEST_F(CloudServicesManagerTest, SuccessfulCheckMakesTheServicesReadyOnTheMainTh
 TEST_F(CloudServicesManagerTest, UnsubscribedHandlerIsNotCalled) {
   Create();
   int other = 0;
-  const auto id = manager->SubscribeCloudServicesInit([&] { ++other; });
-  manager->UnsubscribeCloudServicesInit(id);
+  const auto id = manager->CloudServicesInit().Subscribe([&] { ++other; });
+  manager->CloudServicesInit().Unsubscribe(id);
   cloud.CompleteCheck();
   Frame();
   EXPECT_EQ(initCount, 1);
@@ -155,7 +155,7 @@ TEST(CloudServicesStandInTest, WorkerThreadCompletionIsHandedOverSafely) {
   engine::LogCapture log;
   auto* manager = engine.GetScene().CreateNode("Services")->AddComponent<CloudServicesManager>();
   int inits = 0;
-  manager->SubscribeCloudServicesInit([&] { ++inits; });
+  manager->CloudServicesInit().Subscribe([&] { ++inits; });
   for (int i = 0; i < 3; ++i) {
     engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
     (void)manager->isCloudServicesReady;
