@@ -379,5 +379,30 @@ TEST_F(GameStateManagerTest, TheInstanceIsClearedWhenTheComponentIsDestroyed) {
   EXPECT_EQ(GameTuningValues::instance, nullptr);
 }
 
+TEST_F(GameStateManagerTest, WithNoStoreEveryKeyStillReadsBackUntilTheGameCloses) {
+  world.engine.SetService<engine::KeyValueStore>(nullptr);
+  engine::LogCapture log;
+  world.Boot();
+  EXPECT_TRUE(log.Contains("No key-value store: progress is kept until the game closes, not saved"));
+
+  // Its own keys and the ones others own alike; relative, because the run's store outlives the test.
+  State().SetPlayerName("Solo");
+  const int finals = GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER);
+  Tournament final("TOURNAMENT", {"A", "B", "C"}, {1, 7, 13}, {1, 1, 0}, 2, TournamentStatus::FinalStarted);
+  final.CurrentGameFinished(true);
+  State().SetCurrentTournament(final);
+  EXPECT_EQ(GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER), finals + 1);
+  EXPECT_TRUE(GameStateManager::HasKey(StoreKeys::CUSTOMIZATION_TUTORIAL_STATUS));
+
+  // A scene load starts the state afresh and finds what the run wrote.
+  world.engine.GetScene().Destroy(&State().GetNode());
+  world.Frame();
+  world.state = world.engine.GetScene().CreateNode("Again")->AddComponent<GameStateManager>();
+  world.Frame();
+  EXPECT_EQ(State().GetPlayerName(), "Solo");
+  EXPECT_EQ(State().GetCurrentTournament().GetStatus(), TournamentStatus::FinalFinished);
+  EXPECT_TRUE(world.memoryStore.AllEntries().empty());
+}
+
 }  // namespace
 }  // namespace game::testing
