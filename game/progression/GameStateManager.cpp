@@ -96,6 +96,71 @@ void WriteTournament(const Tournament& record) {
 
 bool InRange(int index, int count) { return index >= 0 && index < count; }
 
+// Where a tournament may stand once this many rounds have a result: the last of them finished, or the
+// next one started and not over yet (a match cut short is played again).
+constexpr TournamentStatus FINISHED_AFTER[] = {
+    TournamentStatus::NotStarted, TournamentStatus::QuarterFinished, TournamentStatus::SemiFinished,
+    TournamentStatus::FinalFinished};
+constexpr TournamentStatus STARTED_AFTER[] = {TournamentStatus::QuarterStarted, TournamentStatus::SemiStarted,
+                                              TournamentStatus::FinalStarted};
+
+// The number of rounds with a result, or -1 unless the results are won or lost rounds followed by
+// unplayed ones, as the game writes them.
+int RoundsPlayed(const Tournament::Ints& results) {
+  int played = 0;
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) {
+    if (results[i] == Tournament::WON || results[i] == Tournament::LOST) {
+      if (played != i) return -1;
+      ++played;
+    } else if (results[i] != Tournament::NOT_PLAYED) {
+      return -1;
+    }
+  }
+  return played;
+}
+
+bool StatusFitsRounds(int status, int played) {
+  if (status == static_cast<int>(FINISHED_AFTER[played])) return true;
+  return played < Tournament::NUM_ROUNDS && status == static_cast<int>(STARTED_AFTER[played]);
+}
+
+// A stored record the game could not have written would replay or skip rounds, count wins twice or
+// meet an opponent with no character. What the round results can rebuild, they do; results that make
+// no sense, or a tournament marked Ended, give way to `fresh`. Returns one line per repair: none for a
+// record as the game writes it, which comes back untouched.
+std::vector<std::string> RepairTournament(Tournament& t, int storedStatus, const Tournament& fresh) {
+  const Tournament::Ints results = t.GetWinStatuses();
+  const int played = RoundsPlayed(results);
+  if (storedStatus == static_cast<int>(TournamentStatus::Ended) || played < 0) {
+    const std::string why =
+        played < 0 ? fmt::format("round results {}, {}, {} cannot be", results[0], results[1], results[2])
+                   : std::string("it has ended");
+    t = fresh;
+    return {why + "; a fresh tournament is drawn"};
+  }
+  std::vector<std::string> repairs;
+  Tournament::Ints skins = t.GetAISkinIndices();
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) {
+    if (InRange(skins[i], GameStateManager::NUM_CHARACTERS)) continue;
+    repairs.push_back(fmt::format("opponent skin {} of round {} is no character; it is now {}", skins[i],
+                                  i + 1, fresh.GetAISkinIndex(i)));
+    skins[i] = fresh.GetAISkinIndex(i);
+  }
+  t.SetAISkinIndices(skins);
+  if (!StatusFitsRounds(storedStatus, played)) {
+    t.SetStatus(FINISHED_AFTER[played]);
+    repairs.push_back(fmt::format("status {} does not follow from {} rounds played; it is now {}",
+                                  storedStatus, played, GetTournamentStatusName(t.GetStatus())));
+  }
+  const int wins = static_cast<int>(std::ranges::count(results, Tournament::WON));
+  if (t.GetNumberOfWins() != wins) {
+    repairs.push_back(
+        fmt::format("{} wins do not match the round results; it is now {}", t.GetNumberOfWins(), wins));
+    t.SetNumberOfWins(wins);
+  }
+  return repairs;
+}
+
 }  // namespace
 
 bool GameStateManager::HasKey(const StoreKeys::IntKey& key) { return Store().HasKey(std::string(key.name)); }
@@ -294,7 +359,8 @@ void GameStateManager::FetchSettingsValues() {
 void GameStateManager::FetchCurrentTournament() {
   using namespace StoreKeys;
   // A fresh default is drawn on every start-up; stored values replace its parts, absent keys get them.
-  Tournament t = FillTournamentValuesWithDefault();
+  const Tournament fresh = FillTournamentValuesWithDefault();
+  Tournament t = fresh;
   auto& store = Store();
 
   if (Has(TOURNAMENT_NAME))
@@ -330,15 +396,16 @@ void GameStateManager::FetchCurrentTournament() {
   else
     Write(std::string(TOURNAMENT_NUM_WINS.name), t.GetNumberOfWins());
 
-  // A stored number that is no status is replaced by the default, so the record always holds one.
-  const int status = store.GetInt(std::string(TOURNAMENT_STATUS.name), -1);
-  if (IsValidTournamentStatus(status)) {
-    t.SetStatus(static_cast<TournamentStatus>(status));
-  } else {
-    if (Has(TOURNAMENT_STATUS))
-      engine::Log::Warn("Stored tournament status {} is not a status; the tournament is not started", status);
-    Write(std::string(TOURNAMENT_STATUS.name), static_cast<int>(t.GetStatus()));
-  }
+  // Kept as stored, whatever number it is, for the repair to judge.
+  const int status = Has(TOURNAMENT_STATUS) ? store.GetInt(std::string(TOURNAMENT_STATUS.name), -1)
+                                            : static_cast<int>(t.GetStatus());
+  if (IsValidTournamentStatus(status)) t.SetStatus(static_cast<TournamentStatus>(status));
+  if (!Has(TOURNAMENT_STATUS)) Write(std::string(TOURNAMENT_STATUS.name), status);
+
+  const auto repairs = RepairTournament(t, status, fresh);
+  for (const auto& repair : repairs) engine::Log::Warn("Stored tournament: {}", repair);
+  // Stored as repaired, so that the next start-up reads a record the game could have written.
+  if (!repairs.empty()) WriteTournament(t);
   currentTournament = t;
 }
 
