@@ -26,6 +26,7 @@
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/GameTuningValues.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
@@ -56,6 +57,7 @@ void SplitGroups(const std::vector<engine::Node*>& all, const int (&sizes)[3],
 void BuildServices(engine::Scene& scene) {
   engine::Node* services = scene.CreateNode("Services");
   services->AddComponent<game::MultiObjectChecker>();
+  services->AddComponent<game::AdsManager>();
   services->AddComponent<game::AnalyticsManager>();
   services->AddComponent<game::AttributionManager>();
   services->AddComponent<game::CloudServicesManager>();

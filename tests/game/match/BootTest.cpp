@@ -14,6 +14,7 @@
 #include "game/boot/SplashScreen.h"
 #include "game/match/GameplayManager.h"
 #include "game/progression/GameStateManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -84,13 +85,16 @@ TEST(Boot, ASecondServicesObjectSwitchesOffAndGoes) {
   HeadlessGame game;
   MultiObjectChecker* first = MultiObjectChecker::instance;
   AnalyticsManager* analytics = AnalyticsManager::instance;
+  AdsManager* ads = AdsManager::instance;
   ASSERT_NE(first, nullptr);
+  ASSERT_NE(ads, nullptr);
   ASSERT_NE(analytics, nullptr);
   const size_t launchCalls = game.measurements.calls.size();
   game.GetScene().LoadSceneNow(content::MAIN_SCENE);
   game.RunFrames(3);
   EXPECT_EQ(MultiObjectChecker::instance, first);
   EXPECT_EQ(AnalyticsManager::instance, analytics);
+  EXPECT_EQ(AdsManager::instance, ads);
   int services = 0;
   for (size_t i = 0; i < game.GetScene().GetRootCount(); ++i)
     services += game.GetScene().GetRoot(i)->GetName() == "Services" ? 1 : 0;
