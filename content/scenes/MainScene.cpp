@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/boot/MultiObjectChecker.h"
-#include "game/boot/SplashScreen.h"
+#include "content/effects/MatchEffects.h"
 #include "content/models/Arena.h"
 #include "content/models/Characters.h"
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
-#include "content/effects/MatchEffects.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/boot/MultiObjectChecker.h"
+#include "game/boot/SplashScreen.h"
 #include "game/match/AIController.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/InputController.h"

@@ -127,7 +127,8 @@ void GameplayHUD::ScoreAdded(bool isPlayer) {
 }
 
 void GameplayHUD::SetPlayerScore() {
-  if (GameplayManager::instance) SetText(playerScore, std::to_string(GameplayManager::instance->GetPlayerScore()));
+  if (GameplayManager::instance)
+    SetText(playerScore, std::to_string(GameplayManager::instance->GetPlayerScore()));
 }
 
 void GameplayHUD::SetAIScore() {

@@ -69,7 +69,9 @@ bool DiamondScreen::ParseArguments(const std::string& arguments, int& previous, 
   return true;
 }
 
-std::string DiamondScreen::ClaimText(int multiplier) { return "CLAIM " + std::to_string(multiplier) + "X\nREWARDS"; }
+std::string DiamondScreen::ClaimText(int multiplier) {
+  return "CLAIM " + std::to_string(multiplier) + "X\nREWARDS";
+}
 
 void DiamondScreen::Init() {
   AdjustElementsAffectedByNotch();
@@ -93,8 +95,9 @@ void DiamondScreen::Enable(const std::string& arguments) {
   someEffectPlaying = false;
   waitingForVideo = false;
   if (!ParseArguments(arguments, previousScreen, diamondsCollectedThisTime)) {
-    engine::Log::Error("DiamondScreen: arguments '{}' are not \"P,N\" (P 0 or 1, N 0 to {}); nothing to credit",
-                       engine::LogSafe(arguments), MAX_DIAMONDS);
+    engine::Log::Error(
+        "DiamondScreen: arguments '{}' are not \"P,N\" (P 0 or 1, N 0 to {}); nothing to credit",
+        engine::LogSafe(arguments), MAX_DIAMONDS);
     previousScreen = AFTER_MATCH;
     diamondsCollectedThisTime = 0;
   }
@@ -192,7 +195,8 @@ engine::Coroutine DiamondScreen::EnableButtons() {
   const bool five = state && state->GetDiamond5xRateCurrentValue() == rate;
   multiplierValue = five ? 5 : 2;
   if (claimButton) {
-    if (auto* image = claimButton->GetComponent<engine::Image>()) image->texture = five ? x5Texture : x2Texture;
+    if (auto* image = claimButton->GetComponent<engine::Image>())
+      image->texture = five ? x5Texture : x2Texture;
     engine::Node* fiveText = claimButton->Find("5xText");
     engine::Node* twoText = claimButton->Find("2xText");
     if (fiveText) fiveText->SetActive(five);
@@ -247,7 +251,8 @@ engine::Coroutine DiamondScreen::PlayDiamondsCollectionFX() {
   while (t < 1) {
     const float a = MyMath::EaseInQuad(t);
     SetLabel(Toward(diamondsCollectedStartingLocalPosition, target, a),
-             Toward(diamondsCollectedStartingScale, diamondsCollectedFinalScale, a), Toward(1.0f, DIM_OPACITY, a));
+             Toward(diamondsCollectedStartingScale, diamondsCollectedFinalScale, a),
+             Toward(1.0f, DIM_OPACITY, a));
     t += time.GetDeltaTime() * FLY_SPEED;
     co_await engine::EndOfFrame{};
   }
@@ -269,7 +274,8 @@ engine::Coroutine DiamondScreen::DiamondsScreenAdFinishedEffect(bool watched) {
     diamondScalingDown = true;
     StartCoroutine("ScaleDiamondDown", ScaleDiamondDown());
     while (diamondScalingDown) co_await engine::EndOfFrame{};
-    if (diamondCollected) diamondCollected->text = "+" + std::to_string(diamondsCollectedThisTime * multiplierValue);
+    if (diamondCollected)
+      diamondCollected->text = "+" + std::to_string(diamondsCollectedThisTime * multiplierValue);
     diamondScalingUp = true;
     StartCoroutine("ScaleDiamondUp", ScaleDiamondUp(false));
     while (diamondScalingUp) co_await engine::EndOfFrame{};

@@ -50,7 +50,9 @@ std::shared_ptr<engine::Texture> CharacterIcon(int index) {
 }
 
 // a + (b − a) × f, the factor limited to 0..1.
-glm::vec3 Toward(const glm::vec3& a, const glm::vec3& b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); }
+glm::vec3 Toward(const glm::vec3& a, const glm::vec3& b, float f) {
+  return a + (b - a) * std::clamp(f, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ void TournamentScreen::ShowTrophy(int trophy) {
   engine::Node* group = holder3 ? holder3->Find("TrophyGroup") : nullptr;
   if (!group) return;
   for (size_t i = 0; i < TROPHY_IMAGES.size(); ++i) {
-    if (engine::Node* image = group->Find(TROPHY_IMAGES[i])) image->SetActive(static_cast<int>(i) + 1 == trophy);
+    if (engine::Node* image = group->Find(TROPHY_IMAGES[i]))
+      image->SetActive(static_cast<int>(i) + 1 == trophy);
   }
   if (trophy > 0) SetLabel(group, "TrophyName", TrophyName(trophy));
 }
@@ -153,7 +156,8 @@ engine::Coroutine TournamentScreen::AnimateExtraElements() {
   panel->SetLocalPosition(panelStartingPosition);
   float t = 0;
   while (t < 1) {
-    panel->SetLocalPosition(panelStartingPosition + (panelFinalPosition - panelStartingPosition) * MyMath::EaseOutElastic(t));
+    panel->SetLocalPosition(panelStartingPosition +
+                            (panelFinalPosition - panelStartingPosition) * MyMath::EaseOutElastic(t));
     const float speed = menuController ? menuController->GetMenuAnimationSpeed() : 0.75f;
     t += time.GetDeltaTime() * speed;
     co_await engine::EndOfFrame{};
@@ -202,14 +206,16 @@ engine::Coroutine TournamentScreen::AnimateWinLoss() {
   engine::Node* trophyGroup = holder3 ? holder3->Find("TrophyGroup") : nullptr;
   if (previousTrophy != nextTrophy && trophyGroup) {
     for (float t = 0; t < 1; t += TROPHY_STEP_SPEED * time.GetDeltaTime()) {
-      trophyGroup->SetLocalScale(Toward(trophyGroup->GetLocalScale(), glm::vec3(0), SHRINK_RATE * time.GetDeltaTime()));
+      trophyGroup->SetLocalScale(
+          Toward(trophyGroup->GetLocalScale(), glm::vec3(0), SHRINK_RATE * time.GetDeltaTime()));
       co_await engine::EndOfFrame{};
     }
     trophyGroup->SetLocalScale(glm::vec3(0));
     ShowTrophy(nextTrophy);
     if (nextTrophy > 0) {
       for (float t = 0; t < 1; t += TROPHY_STEP_SPEED * time.GetDeltaTime()) {
-        trophyGroup->SetLocalScale(Toward(trophyGroup->GetLocalScale(), glm::vec3(1), GROW_RATE * time.GetDeltaTime()));
+        trophyGroup->SetLocalScale(
+            Toward(trophyGroup->GetLocalScale(), glm::vec3(1), GROW_RATE * time.GetDeltaTime()));
         co_await engine::EndOfFrame{};
       }
       trophyGroup->SetLocalScale(glm::vec3(1));
@@ -219,7 +225,8 @@ engine::Coroutine TournamentScreen::AnimateWinLoss() {
 
   const GameStateManager* state = GameStateManager::instance;
   int played = 0;
-  for (int round = 0; state && round < 3; ++round) played += state->GetCurrentTournament().GetWinStatusByIndex(round) != 0;
+  for (int round = 0; state && round < 3; ++round)
+    played += state->GetCurrentTournament().GetWinStatusByIndex(round) != 0;
   const int next = played + 1;
   engine::Node* holder = next == 3 ? holder3.Get() : holder2.Get();
   engine::Node* icon = holder ? holder->Find("AIIconGroup/Icon") : nullptr;

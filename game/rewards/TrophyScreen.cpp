@@ -51,8 +51,8 @@ void TrophyScreen::Init() {
   AdjustElementsAffectedByNotch();
   BaseMenu::Init();
   if (AdsManager::instance)
-    adConnection =
-        AdsManager::instance->TrophyScreenAdFinished().Connect([this](bool watched) { TrophyScreenAdFinished(watched); });
+    adConnection = AdsManager::instance->TrophyScreenAdFinished().Connect(
+        [this](bool watched) { TrophyScreenAdFinished(watched); });
   if (trophyGroup) trophyFinalPosition = trophyGroup->GetLocalPosition();
   trophyStartPosition = trophyFinalPosition + glm::vec3(0, TROPHY_DROP, 0);
   trophyFinalScale = glm::vec3(1);
@@ -69,8 +69,8 @@ void TrophyScreen::Enable(const std::string& arguments) {
     if (numWins == 3) {
       state->SetTrophiesWonGold(state->GetTrophiesWonGold() + 1);
       if (AnalyticsManager::instance)
-        AnalyticsManager::instance->LogCustomEvent("GoldTrophyWon",
-                                                   {{"CurrentTotalGoldTrophies", state->GetTrophiesWonGold()}});
+        AnalyticsManager::instance->LogCustomEvent(
+            "GoldTrophyWon", {{"CurrentTotalGoldTrophies", state->GetTrophiesWonGold()}});
     }
     SetText(diamondValue, state->GetCurrentDiamonds());
     SetText(trophiesValue, state->GetTrophiesWonGold());
@@ -84,7 +84,8 @@ void TrophyScreen::Enable(const std::string& arguments) {
   if (won) {
     StartCoroutine("ShowNoThanksAfterSomeTime", ShowNoThanksAfterSomeTime());
   } else {
-    for (const char* image : {"TrophyGold", "TrophySilver", "TrophyBronze"}) ShowChild(trophyGroup, image, false);
+    for (const char* image : {"TrophyGold", "TrophySilver", "TrophyBronze"})
+      ShowChild(trophyGroup, image, false);
   }
   for (const char* sparkle : {"Sparkle1", "Sparkle2", "Sparkle3"}) ShowChild(trophyGroup, sparkle, false);
   ShowChild(trophyGroup, "ShineLine", won);
@@ -165,7 +166,8 @@ void TrophyScreen::TrophyScreenAdFinished(bool watched) {
 engine::Coroutine TrophyScreen::NextScreenAfterSometime() {
   co_await engine::WaitForSeconds{NEXT_SCREEN_DELAY};
   StopCoroutine("AnimateTrophy");
-  const int diamonds = GameTuningValues::instance ? GameTuningValues::instance->GetTrophyDiamonds(numWins) : 0;
+  const int diamonds =
+      GameTuningValues::instance ? GameTuningValues::instance->GetTrophyDiamonds(numWins) : 0;
   EndTournament();
   MenuController* menus = menuController ? menuController : MenuController::instance;
   if (menus) menus->ShowMenu(MenuType::DiamondScreen, "1," + std::to_string(diamonds));

@@ -17,7 +17,9 @@ AdsManager* AdsManager::instance = nullptr;
 
 namespace {
 
-bool IsRewardedUnit(const std::string& adType) { return adType == engine::AdMediationService::REWARDED_VIDEO_UNIT; }
+bool IsRewardedUnit(const std::string& adType) {
+  return adType == engine::AdMediationService::REWARDED_VIDEO_UNIT;
+}
 
 bool DevelopmentRun() { return engine::Engine::Get().IsDevelopmentRun(); }
 
@@ -59,10 +61,9 @@ void AdsManager::Start() {
   service->SetConsent(adsConsent);
   service->Init(GetAppKey(), {engine::AdMediationService::REWARDED_VIDEO_UNIT});
   service->SetNetworkTracking(true);
-  service->SetListener({[this] { OnRewardedVideoShown(); },
-                        [this](const std::string& error) { OnRewardedVideoFailed(error); },
-                        [this](const std::string&) { OnRewardedVideoRewarded(); },
-                        [this] { OnRewardedVideoClosed(); }});
+  service->SetListener(
+      {[this] { OnRewardedVideoShown(); }, [this](const std::string& error) { OnRewardedVideoFailed(error); },
+       [this](const std::string&) { OnRewardedVideoRewarded(); }, [this] { OnRewardedVideoClosed(); }});
 }
 
 void AdsManager::OnDestroy() {

@@ -503,8 +503,10 @@ TEST_F(GameStateManagerTest, EveryChangeOfTheStoredBalanceIsAnnouncedOnceItIsSto
   State().SetCurrentDiamonds(7);
   State().AddDiamonds(-3);
   State().SetCurrentDiamonds(std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int>>{
-                      {7, 7}, {-3, 4}, {int64_t{std::numeric_limits<int32_t>::min()} - 4, std::numeric_limits<int32_t>::min()}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int>>{{7, 7},
+                                                        {-3, 4},
+                                                        {int64_t{std::numeric_limits<int32_t>::min()} - 4,
+                                                         std::numeric_limits<int32_t>::min()}}));
 }
 
 TEST_F(GameStateManagerTest, TheBalanceStopsAtTheIntegerLimitsInsteadOfWrapping) {
