@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DesktopAdMediation.h"
 #include "engine/platform/DesktopAnalytics.h"
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopCloudServices.h"
@@ -67,8 +68,10 @@ int CheckCsv(const std::filesystem::path& file) {
   return 0;
 }
 
-bool ShouldStop(engine::Engine& engine, const AppOptions& o, const engine::Device& device) {
+bool ShouldStop(engine::Engine& engine, const AppOptions& o, const engine::Device& device,
+                const MatchSession& match) {
   if (interrupted.load() || device.QuitRequested()) return true;
+  if (match.IsDone()) return true;
   if (o.frames && engine.GetTime().GetFrameCount() >= *o.frames) return true;
   if (o.seconds && engine.GetTime().GetTime() >= *o.seconds - 1e-9) return true;
   return false;
@@ -103,11 +106,18 @@ int RunApp(int argc, char** argv) {
   engine::DesktopAnalytics analytics(analyticsDir);
   engine::DesktopAttribution attribution(analyticsDir);
   engine::DesktopCloudServices cloud;
+  const auto availability = o.ads == AdsMode::None   ? engine::DesktopAdMediation::Availability::None
+                            : o.ads == AdsMode::Fail ? engine::DesktopAdMediation::Availability::Fail
+                                                     : engine::DesktopAdMediation::Availability::Available;
+  engine::DesktopAdMediation ads(availability);
   engine::Device device;
   engine::SqliteStore store({o.dataDir});
 
   engine::Engine engine(seed);
   engine.SetHeadless(o.headless);
+  engine.SetDevelopmentRun(o.dev);
+  engine.SetService<engine::AdMediationService>(&ads);
+  engine.AddSystem(&ads);
   engine.SetService(&device);
   engine.SetService<engine::KeyValueStore>(&store);
   engine.SetService<engine::EngineAnalyticsService>(&engineAnalytics);
@@ -141,7 +151,10 @@ int RunApp(int argc, char** argv) {
   engine.SetService(&audio);
 
   content::RegisterScenes(engine.GetScene());
-  MatchSession match({o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay});
+  std::optional<std::pair<std::string, std::string>> openScreen;
+  if (o.openScreen) openScreen.emplace(o.openScreen->type, o.openScreen->arguments);
+  MatchSession match(
+      {o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay, o.tournaments, openScreen});
   if (std::string error; !match.Open(error)) {
     std::cerr << "rimrivals: " << error << "\n";
     return 2;
@@ -155,7 +168,7 @@ int RunApp(int argc, char** argv) {
   auto last = std::chrono::steady_clock::now();
   size_t nextShot = 0;
   int status = 0;
-  while (!ShouldStop(engine, o, device)) {
+  while (!ShouldStop(engine, o, device, match)) {
     if (window && !window->PumpEvents(engine)) break;
     auto now = std::chrono::steady_clock::now();
     float dt =
@@ -180,6 +193,7 @@ int RunApp(int argc, char** argv) {
   }
 
   engine.GetScene().Clear();
+  engine.RemoveSystem(&ads);
   store.Flush();
   engine::Log::Info("Rim Rivals stopped after {} frames", engine.GetTime().GetFrameCount());
   return status;

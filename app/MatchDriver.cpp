@@ -1,6 +1,7 @@
 #include "app/MatchDriver.h"
 
 #include "app/MatchSession.h"
+#include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -10,6 +11,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
+#include "game/services/AdsManager.h"
 
 namespace rr {
 
@@ -52,6 +54,20 @@ void MatchDriver::Awake() {
   }));
   connections.push_back(match->JumpRequested().Connect(
       [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); }));
+  if (game::GameStateManager* state = game::GameStateManager::instance) {
+    connections.push_back(state->DiamondBalanceChanged().Connect(
+        [trace](int64_t change, int balance) { trace->Diamonds(FrameCount(), change, balance); }));
+  }
+  if (game::AdsManager* ads = game::AdsManager::instance) {
+    const auto watch = [&](engine::Sink<bool> sink, game::AdPlacement placement) {
+      connections.push_back(sink.Connect([trace, placement](bool result) {
+        trace->Ad(FrameCount(), game::AdPlacementName(placement), result);
+      }));
+    };
+    watch(ads->DiamondsScreenAdFinished(), game::AdPlacement::DiamondScreenRewardedAd);
+    watch(ads->TrophyScreenAdFinished(), game::AdPlacement::OpenTrophyRewardedAd);
+    watch(ads->CustomizationScreenAdFinished(), game::AdPlacement::CustomizationScreenRewardedAd);
+  }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
     connections.push_back(
@@ -74,7 +90,13 @@ void MatchDriver::StartMatch() {
 }
 
 void MatchDriver::Start() {
-  if (session && session->GetOptions().startMatch) StartMatch();
+  if (!session) return;
+  if (session->GetOptions().startMatch) StartMatch();
+  if (const auto& screen = session->GetOptions().openScreen) {
+    const auto type = ScreenType(screen->first);
+    if (type && game::MenuController::instance)
+      game::MenuController::instance->ShowMenu(*type, screen->second);
+  }
 }
 
 void MatchDriver::Update() {
@@ -137,7 +159,19 @@ void MatchDriver::Autoplay() {
   if (tap != AutoPlayer::Tap::None) engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right));
 }
 
+void MatchDriver::CountTournaments() {
+  const game::MenuController* menus = game::MenuController::instance;
+  if (!menus) return;
+  // A tournament is over once its trophy screen has led back to the main menu.
+  if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
+  if (sawTrophy && menus->IsOnTop(game::MenuType::MainMenuScreen)) {
+    sawTrophy = false;
+    session->CountFinishedTournament();
+  }
+}
+
 void MatchDriver::LateUpdate() {
+  if (session) CountTournaments();
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   game::GameplayManager* match = game::GameplayManager::instance;
   if (!trace || !match) return;

@@ -33,11 +33,13 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   void Record();
   void Replay();
   void Autoplay();
+  void CountTournaments();
 
   MatchSession* session = nullptr;
   size_t replayIndex = 0;
   bool wasStarted = false;
   bool wasFinished = false;
+  bool sawTrophy = false;
   // The match's events this driver writes to the trace.
   std::vector<engine::ScopedConnection> connections;
 };

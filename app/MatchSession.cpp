@@ -45,7 +45,8 @@ bool MatchSession::Open(std::string& error) {
 }
 
 bool MatchSession::IsActive() const {
-  return options.startMatch || options.autoplay || options.trace || options.record || options.replay;
+  return options.startMatch || options.autoplay || options.trace || options.record || options.replay ||
+         options.tournaments || options.openScreen;
 }
 
 void MatchSession::Install(engine::Scene& scene, const std::string& sceneName,

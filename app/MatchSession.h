@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/AutoPlayer.h"
 #include "app/InputRecord.h"
@@ -31,6 +32,10 @@ struct MatchToolsOptions {
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
+  /// Stop the run after this many finished tournaments.
+  std::optional<int> tournaments;
+  /// A screen to open over the arena at start-up: a MenuType name and its arguments.
+  std::optional<std::pair<std::string, std::string>> openScreen;
 };
 
 class MatchSession {
@@ -55,6 +60,11 @@ class MatchSession {
   std::ostream* GetRecordStream() { return recordFile ? &*recordFile : nullptr; }
   const InputRecord* GetReplay() const { return replay ? &*replay : nullptr; }
   AutoPlayer* GetAutoPlayer() { return autoPlayer ? &*autoPlayer : nullptr; }
+  /// Tournaments finished so far: each time the main menu opens after a trophy screen.
+  int GetFinishedTournaments() const { return finishedTournaments; }
+  void CountFinishedTournament() { ++finishedTournaments; }
+  /// True once the asked number of tournaments is finished: the program then stops.
+  bool IsDone() const { return options.tournaments && finishedTournaments >= *options.tournaments; }
 
  private:
   MatchToolsOptions options;
@@ -63,6 +73,7 @@ class MatchSession {
   std::optional<std::ofstream> recordFile;
   std::optional<InputRecord> replay;
   std::optional<AutoPlayer> autoPlayer;
+  int finishedTournaments = 0;
 };
 
 }  // namespace rr

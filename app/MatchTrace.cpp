@@ -74,6 +74,16 @@ void MatchTrace::Pickup(long long frame, bool isPlayer) {
   Line(frame, "pickup", std::string(",\"who\":") + Who(isPlayer));
 }
 
+void MatchTrace::Ad(long long frame, std::string_view placement, bool result) {
+  Line(frame, "ad",
+       ",\"placement\":\"" + std::string(placement) + "\",\"result\":" + (result ? "true" : "false"));
+}
+
+void MatchTrace::Diamonds(long long frame, long long change, int balance) {
+  Line(frame, "diamonds",
+       ",\"change\":" + std::to_string(change) + ",\"balance\":" + std::to_string(balance));
+}
+
 void MatchTrace::Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player,
                         const glm::vec3& ai) {
   Line(frame, "sample",

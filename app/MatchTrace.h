@@ -29,6 +29,10 @@ class MatchTrace {
   /// An arena diamond appeared at `position`, or was picked up.
   void Diamond(long long frame, const glm::vec3& position);
   void Pickup(long long frame, bool isPlayer);
+  /// A rewarded video's result reached the screen that asked for it.
+  void Ad(long long frame, std::string_view placement, bool result);
+  /// The stored diamond balance changed by `change` to `balance`.
+  void Diamonds(long long frame, long long change, int balance);
   void Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player, const glm::vec3& ai);
 
   /// True when a sample is due at `gameTime` (and marks it taken).

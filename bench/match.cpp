@@ -84,7 +84,7 @@ void BM_AutoplayedMatch(benchmark::State& state) {
     engine::MemoryStore store;
     engine::PhysicsWorld physics;
     engine::AudioDevice audio({true, "", 32});
-    rr::MatchSession session({true, true, seed++, {}, {}, {}});
+    rr::MatchSession session({true, true, seed++, {}, {}, {}, {}, {}});
     std::string error;
     session.Open(error);
     engine::Engine engine(seed);

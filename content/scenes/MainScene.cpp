@@ -8,6 +8,8 @@
 #include "content/models/Characters.h"
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
+#include "content/screens/GameplayHudScreen.h"
+#include "content/screens/RewardedVideoScreen.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -22,6 +24,7 @@
 #include "game/match/InputController.h"
 #include "game/match/Lit.h"
 #include "game/match/Player.h"
+#include "game/menus/GameplayHUD.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
@@ -129,11 +132,14 @@ void BuildMainScene(engine::Scene& scene) {
   canvas->AddComponent<engine::Canvas>();
   match->menuController = canvas->AddComponent<game::MenuController>();
 
+  game::GameplayHUD* hud = BuildGameplayHud(scene, *canvas, arena);
+  match->menuController->menusList.push_back(hud);
   // Diamonds, effects, flames and the net's contact come after the nodes they hang on.
-  const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas);
+  const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas, hud->GetNode());
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
-  // Last under the canvas, so it draws over every screen.
+  // Over every screen: the rewarded video's film, then the splash.
+  BuildRewardedVideoOverlay(scene, *canvas);
   BuildSplash(*canvas);
 }
 

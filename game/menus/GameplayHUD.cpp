@@ -6,7 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/TextMesh.h"
 #include "game/audio/AudioManager.h"
 #include "game/match/Encourage.h"
@@ -39,7 +39,7 @@ const PlayerInfo* CharacterInfo(int index) {
   return model ? model->GetComponent<PlayerInfo>() : nullptr;
 }
 
-void SetIcon(const engine::Ref<engine::MeshRenderer>& renderer, const PlayerInfo* info) {
+void SetIcon(const engine::Ref<engine::RenderComponent>& renderer, const PlayerInfo* info) {
   if (renderer && info) renderer->GetMaterial().mainTexture = info->icon;
 }
 

@@ -10,7 +10,7 @@
 #include "game/menus/BaseMenu.h"
 
 namespace engine {
-class MeshRenderer;
+class RenderComponent;
 class TextMesh;
 }  // namespace engine
 
@@ -37,8 +37,8 @@ class GameplayHUD : public engine::ComponentT<GameplayHUD, BaseMenu> {
   engine::Ref<engine::TextMesh> aiScore;
   engine::Ref<engine::TextMesh> startTimer;
   engine::Ref<engine::TextMesh> timer;
-  engine::Ref<engine::MeshRenderer> playerIconRenderer;
-  engine::Ref<engine::MeshRenderer> aiIconRenderer;
+  engine::Ref<engine::RenderComponent> playerIconRenderer;
+  engine::Ref<engine::RenderComponent> aiIconRenderer;
   engine::Ref<engine::Node> nameTagPlayer;
   engine::Ref<engine::Node> nameTagAI;
 

@@ -24,6 +24,8 @@ class ViewAnchor : public engine::ComponentT<ViewAnchor> {
 
   /// After the camera has fitted itself to the screen.
   int ExecutionOrder() const override;
+  /// Placed at once, so a node shown mid-frame is never drawn where it was built.
+  void OnEnable() override { Place(); }
   void Start() override { Place(); }
   void LateUpdate() override { Place(); }
   void RemapReferences(engine::ReferenceMap& map) override;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "content/models/Arena.h"
 #include "content/effects/MatchEffects.h"
+#include "content/models/Arena.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/MemoryStore.h"
@@ -53,7 +53,9 @@ class ArenaFxWorld {
       scene.CreateNode("DiamondGroup");
       canvasNode = scene.CreateNode("Canvas");
       canvas = canvasNode->AddComponent<engine::Canvas>();
-      life = content::AddArenaLife(scene, arena, *managers, *canvasNode);
+      // The bare match screen node the praise word hangs on.
+      engine::Node* hud = scene.CreateNode("GameplayHUD", canvasNode);
+      life = content::AddArenaLife(scene, arena, *managers, *canvasNode, *hud);
       match->playerLit = &life.playerLit->GetNode();
       match->aiLit = &life.aiLit->GetNode();
     });

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "content/effects/MatchEffects.h"
 #include "content/models/Characters.h"
 #include "content/models/Hoops.h"
-#include "content/effects/MatchEffects.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -74,7 +74,9 @@ class OffscreenMatch {
       scene.CreateNode("DiamondGroup");
       engine::Node* canvas = scene.CreateNode("Canvas");
       canvas->AddComponent<engine::Canvas>();
-      life = content::AddArenaLife(scene, arena, *managers, *canvas);
+      // The bare match screen node the praise word hangs on.
+      engine::Node* hud = scene.CreateNode("GameplayHUD", canvas);
+      life = content::AddArenaLife(scene, arena, *managers, *canvas, *hud);
       match->playerLit = &life.playerLit->GetNode();
       match->aiLit = &life.aiLit->GetNode();
     });
