@@ -282,6 +282,22 @@ std::shared_ptr<engine::Texture> UnknownFacePicture() {
   });
 }
 
+std::shared_ptr<engine::Texture> DiamondPicture() {
+  return Painter::Lazy(256, 256, [](Painter& p) {
+    // Crown, girdle and pavilion as facets of different light.
+    const vec2 tl(44, 92), tr(212, 92), bottom(128, 226), ctl(84, 40), ctr(172, 40);
+    p.Shadow(Painter::Polygon({ctl, ctr, tr, bottom, tl}), {0, 6}, 10, vec4(0, 0.1f, 0.3f, 0.4f));
+    p.Draw(Painter::Polygon({ctl, ctr, tr, tl}), vec4(0.55f, 0.95f, 1.0f, 1));
+    p.Draw(Painter::Polygon({ctl, {128, 40}, {108, 92}, tl}), vec4(0.78f, 1.0f, 1.0f, 1));
+    p.Draw(Painter::Polygon({{128, 40}, ctr, tr, {148, 92}}), vec4(0.35f, 0.82f, 0.98f, 1));
+    p.Draw(Painter::Polygon({tl, {108, 92}, bottom}), vec4(0.25f, 0.72f, 0.98f, 1));
+    p.Draw(Painter::Polygon({{108, 92}, {148, 92}, bottom}), vec4(0.4f, 0.86f, 1.0f, 1));
+    p.Draw(Painter::Polygon({{148, 92}, tr, bottom}), vec4(0.12f, 0.5f, 0.9f, 1));
+    p.Draw(Painter::Outline(Painter::Polygon({ctl, ctr, tr, bottom, tl}), 6), vec4(0.05f, 0.3f, 0.65f, 1));
+    p.Draw(Painter::Star({92, 66}, 20, 4, 4), vec4(1, 1, 1, 0.95f));
+  });
+}
+
 std::shared_ptr<engine::Texture> ClaimButtonPicture(bool fiveFold) {
   return Painter::Lazy(320, 128, [fiveFold](Painter& p) {
     const vec4 top = fiveFold ? vec4(1.0f, 0.86f, 0.3f, 1) : vec4(0.25f, 0.88f, 0.82f, 1);

@@ -25,6 +25,8 @@ std::shared_ptr<engine::Texture> SparklePicture();
 std::shared_ptr<engine::Texture> ShinePicture();
 /// The face of an opponent not met yet: a dim silhouette with a question mark.
 std::shared_ptr<engine::Texture> UnknownFacePicture();
+/// A cut gem in cyan and blue, for the diamond counters and the reward screen.
+std::shared_ptr<engine::Texture> DiamondPicture();
 /// The claim button's face: a rounded teal (x2) or gold (x5) body with a play mark.
 std::shared_ptr<engine::Texture> ClaimButtonPicture(bool fiveFold);
 
