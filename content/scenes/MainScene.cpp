@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/boot/MultiObjectChecker.h"
-#include "game/boot/SplashScreen.h"
+#include "content/effects/MatchEffects.h"
 #include "content/models/Arena.h"
 #include "content/models/Characters.h"
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
-#include "content/effects/MatchEffects.h"
+#include "content/screens/Screens.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -17,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/boot/MultiObjectChecker.h"
+#include "game/boot/SplashScreen.h"
 #include "game/match/AIController.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/InputController.h"
@@ -131,6 +132,7 @@ void BuildMainScene(engine::Scene& scene) {
   const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas);
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
+  BuildScreens(scene, *canvas, *match->menuController.Get());
   // Last under the canvas, so it draws over every screen.
   BuildSplash(*canvas);
 }
