@@ -68,6 +68,21 @@ void MatchDriver::Awake() {
     watch(ads->TrophyScreenAdFinished(), game::AdPlacement::OpenTrophyRewardedAd);
     watch(ads->CustomizationScreenAdFinished(), game::AdPlacement::CustomizationScreenRewardedAd);
   }
+  if (game::MenuController* menus = game::MenuController::instance) {
+    connections.push_back(menus->MenuShown().Connect([trace](game::MenuType type, const std::string& args) {
+      trace->Menu(FrameCount(), game::MenuTypeName(type), args);
+    }));
+    connections.push_back(menus->MenuReady().Connect(
+        [trace](game::MenuType type, const std::vector<game::MenuButtonSpot>& spots) {
+          std::vector<std::pair<std::string, glm::vec2>> buttons;
+          for (const auto& spot : spots) buttons.emplace_back(spot.name, spot.pixel);
+          trace->MenuReady(FrameCount(), game::MenuTypeName(type), buttons);
+        }));
+    connections.push_back(
+        menus->ButtonPressed().Connect([trace](game::MenuType screen, const std::string& name) {
+          trace->Button(FrameCount(), game::MenuTypeName(screen), name);
+        }));
+  }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
     connections.push_back(
@@ -118,13 +133,19 @@ void MatchDriver::Record() {
     entry.pixel = input.GetPointerPosition();
     InputRecord::WriteEntry(*out, entry);
   }
-  for (engine::Key key :
-       {engine::Key::A, engine::Key::D, engine::Key::Left, engine::Key::Right, engine::Key::Escape}) {
+  for (engine::Key key : InputRecord::RecordedKeys()) {
     if (!input.GetKeyDown(key)) continue;
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Key;
     entry.key = key;
+    InputRecord::WriteEntry(*out, entry);
+  }
+  if (!input.GetTypedText().empty()) {
+    InputRecord::Entry entry;
+    entry.frame = frame;
+    entry.kind = InputRecord::Entry::Kind::Text;
+    entry.text = input.GetTypedText();
     InputRecord::WriteEntry(*out, entry);
   }
 }
@@ -140,10 +161,11 @@ void MatchDriver::Replay() {
     const InputRecord::Entry& entry = entries[replayIndex++];
     if (entry.frame < next)
       engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
-    if (entry.kind == InputRecord::Entry::Kind::Tap)
-      input.InjectTap(entry.pixel);
-    else
-      input.InjectKeyPress(entry.key);
+    switch (entry.kind) {
+      case InputRecord::Entry::Kind::Tap: input.InjectTap(entry.pixel); break;
+      case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key); break;
+      case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
+    }
   }
 }
 

@@ -35,33 +35,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
 }
 
-// The screens a player can meet, by their MenuType names.
-constexpr std::pair<const char*, game::MenuType> SCREENS[] = {
-    {"MainMenuScreen", game::MenuType::MainMenuScreen},
-    {"EndScreen", game::MenuType::EndScreen},
-    {"SettingsScreen", game::MenuType::SettingsScreen},
-    {"CustomizationScreen", game::MenuType::CustomizationScreen},
-    {"GameplayHUD", game::MenuType::GameplayHUD},
-    {"DiamondScreen", game::MenuType::DiamondScreen},
-    {"TournamentScreen", game::MenuType::TournamentScreen},
-    {"TrophyScreen", game::MenuType::TrophyScreen},
-    {"NameScreen", game::MenuType::NameScreen},
-    {"NotEnoughDiamondsPopup", game::MenuType::NotEnoughDiamondsPopup},
-    {"NoAdsAvailablePopup", game::MenuType::NoAdsAvailablePopup},
-    {"RatePopupScreen", game::MenuType::RatePopupScreen},
-    {"PersonalizedAdScreen", game::MenuType::PersonalizedAdScreen},
-    {"QuitScreen", game::MenuType::QuitScreen},
-    {"QuitTournamentScreen", game::MenuType::QuitTournamentScreen},
-};
-
 }  // namespace
 
-std::optional<game::MenuType> ScreenType(const std::string& type) {
-  for (const auto& [name, value] : SCREENS) {
-    if (type == name) return value;
-  }
-  return std::nullopt;
-}
+std::optional<game::MenuType> ScreenType(const std::string& type) { return game::MenuTypeFromName(type); }
 
 bool ParseOpenScreen(const std::string& text, OpenScreen& screen, std::string& error) {
   const size_t colon = text.find(':');

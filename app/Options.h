@@ -49,7 +49,7 @@ struct AppOptions {
   std::optional<OpenScreen> openScreen;
 };
 
-/// The screen of a MenuType name that --open-screen may name; nothing for any other text.
+/// The screen of a MenuType name, as --open-screen names it; nothing for any other text.
 std::optional<game::MenuType> ScreenType(const std::string& type);
 /// Reads "TYPE[:ARGS]"; false with `error` set for an unknown type or arguments that screen refuses.
 bool ParseOpenScreen(const std::string& text, OpenScreen& screen, std::string& error);

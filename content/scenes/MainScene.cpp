@@ -9,13 +9,12 @@
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
 #include "content/screens/GameplayHudScreen.h"
-#include "content/screens/LoopScreens.h"
 #include "content/screens/RewardedVideoScreen.h"
+#include "content/screens/Screens.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -26,15 +25,11 @@
 #include "game/match/InputController.h"
 #include "game/match/Lit.h"
 #include "game/match/Player.h"
-#include "game/menus/EndScreen.h"
 #include "game/menus/GameplayHUD.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/GameTuningValues.h"
-#include "game/rewards/DiamondScreen.h"
-#include "game/rewards/TournamentScreen.h"
-#include "game/rewards/TrophyScreen.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
@@ -136,7 +131,6 @@ void BuildMainScene(engine::Scene& scene) {
 
   engine::Node* canvas = scene.CreateNode("Canvas");
   canvas->AddComponent<engine::Canvas>();
-  canvas->AddComponent<engine::EventSystem>();
   match->menuController = canvas->AddComponent<game::MenuController>();
 
   game::GameplayHUD* hud = BuildGameplayHud(scene, *canvas, arena);
@@ -145,13 +139,9 @@ void BuildMainScene(engine::Scene& scene) {
   const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas, hud->GetNode());
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
-  auto& menus = match->menuController->menusList;
-  menus.push_back(BuildEndScreen(scene, *canvas));
-  menus.push_back(BuildTournamentScreen(scene, *canvas));
-  menus.push_back(BuildTrophyScreen(scene, *canvas));
-  menus.push_back(BuildDiamondScreen(scene, *canvas));
+  BuildScreens(scene, *canvas, *match->menuController.Get());
   // Over every screen: the rewarded video's film, then the splash.
-  BuildRewardedVideoOverlay(scene, *canvas);
+  BuildRewardedVideoOverlay(*canvas);
   BuildSplash(*canvas);
 }
 

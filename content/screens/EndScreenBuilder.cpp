@@ -1,48 +1,52 @@
-#include "content/screens/LoopScreens.h"
 #include "content/screens/Pictures.h"
-#include "content/screens/RewardScreenParts.h"
-#include "engine/core/Node.h"
+#include "content/screens/ScreenBuilders.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/EndScreen.h"
 
-namespace content {
+namespace content::screens {
 
 namespace {
 
 // A picture, a ribbon with the result and a line under it; the picture grows in, the ribbon slides.
-engine::Node* ResultGroup(engine::Scene& scene, engine::Node& root, const char* name,
-                          std::shared_ptr<engine::Texture> picture, const char* title, const char* line,
-                          const glm::vec4& ribbon, const glm::vec4& lip, game::EndScreen& screen) {
-  using namespace parts;
-  engine::Node* group = Box(scene, root, name, {0.5f, 0.5f}, {360, 640});
-  engine::Node* art = Box(scene, *group, "Picture", {0.5f, 0.5f}, {310, 310}, {0, 70});
-  Picture(*art, std::move(picture));
-  engine::Node* band = Box(scene, *group, "Ribbon", {0.5f, 0.5f}, {290, 74}, {0, -130});
-  Panel(*Box(scene, *band, "Lip", {0.5f, 0.5f}, {290, 74}, {0, -6}), lip, 26, 12)->raycastTarget = false;
-  Panel(*band, ribbon, 26, 0)->raycastTarget = false;
-  Label(*Box(scene, *band, "Title", {0.5f, 0.5f}, {290, 74}), title, 44);
-  Label(*Box(scene, *group, "Line", {0.5f, 0.5f}, {330, 40}, {0, -196}), line, 20, {1, 1, 1, 0.9f});
-  screen.animatedScaledElements.push_back(art);
-  screen.animatedElements.push_back(band);
+engine::Node* ResultGroup(engine::Node& root, const char* name, std::shared_ptr<engine::Texture> picture,
+                          const char* title, const char* line, glm::vec4 light, glm::vec4 dark,
+                          game::EndScreen& screen) {
+  engine::Node* group = Fill(root, name);
+  engine::Node* art = Box(*group, "Picture", {310, 310}, {0, 70});
+  auto* image = art->AddComponent<engine::Image>();
+  image->texture = std::move(picture);
+  image->raycastTarget = false;
+  engine::Node* ribbon = Panel(*group, "Ribbon", {290, 76}, {0, -128});
+  auto* band = ribbon->GetComponent<engine::Image>();
+  band->color = light;
+  band->gradientBottom = dark;
+  band->outlineColor = {1, 1, 1, 0.6f};
+  band->raycastTarget = false;
+  Heading(*ribbon, "Title", title, 44, {280, 70});
+  Label(*group, "Line", line, 20, {330, 36}, {0, -196}, CENTER, engine::TextAnchor::MiddleCenter,
+        palette::SOFT_WHITE);
+  GrowIn(screen, art);
+  SlideIn(screen, ribbon);
   return group;
 }
 
 }  // namespace
 
-game::EndScreen* BuildEndScreen(engine::Scene& scene, engine::Node& canvas) {
-  using namespace parts;
+game::BaseMenu* BuildEndScreen(engine::Node& canvas) {
+  auto* screen = AddScreen<game::EndScreen>(canvas, "EndScreen", game::MenuType::EndScreen, false);
+  engine::Node& root = screen->GetNode();
   // Light dimming: the ragdolls and the confetti of the match stay in view behind the picture.
-  engine::Node* root = Root(scene, canvas, "EndScreen", 0.35f);
-  auto* screen = root->AddComponent<game::EndScreen>();
-  screen->type = game::MenuType::EndScreen;
-  screen->winGroup = ResultGroup(scene, *root, "WinGroup", WinPicture(), "YOU WIN!", "WHAT A DUNK!", ORANGE,
-                                 ORANGE_DARK, *screen);
-  screen->lostGroup = ResultGroup(scene, *root, "LostGroup", LossPicture(), "YOU LOST",
-                                  "SHAKE IT OFF, CHAMP!", TEAL, TEAL_DARK, *screen);
+  root.AddComponent<engine::Image>()->color = {0.01f, 0.02f, 0.07f, 0.35f};
+  screen->winGroup = ResultGroup(root, "WinGroup", WinPicture(), "YOU WIN!", "WHAT A DUNK!",
+                                 palette::ORANGE_LIGHT, palette::ORANGE_DARK, *screen);
+  screen->lostGroup = ResultGroup(root, "LostGroup", LossPicture(), "YOU LOST", "SHAKE IT OFF, CHAMP!",
+                                  palette::TEAL_LIGHT, palette::TEAL_DARK, *screen);
   // Until a match has ended the screen shows the win.
   screen->lostGroup->SetActive(false);
   return screen;
 }
 
-}  // namespace content
+}  // namespace content::screens

@@ -3,8 +3,7 @@
 
 namespace engine {
 class Node;
-class Scene;
-}  // namespace engine
+}
 
 namespace game {
 class RewardedVideoOverlay;
@@ -15,6 +14,6 @@ namespace content {
 /// The node "RewardedVideo" under `canvas`, hidden until a video plays: glowing rays behind the
 /// promoted item's picture, its name and rarity, a countdown to the reward, a progress bar and a
 /// close button. Build it after the screens, so it covers them.
-game::RewardedVideoOverlay* BuildRewardedVideoOverlay(engine::Scene& scene, engine::Node& canvas);
+game::RewardedVideoOverlay* BuildRewardedVideoOverlay(engine::Node& canvas);
 
 }  // namespace content

@@ -1,88 +1,97 @@
-#include "content/screens/LoopScreens.h"
+#include <string>
+
 #include "content/screens/Pictures.h"
-#include "content/screens/RewardScreenParts.h"
-#include "engine/core/Node.h"
+#include "content/screens/ScreenBuilders.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/TournamentScreen.h"
 
-namespace content {
+namespace content::screens {
 
 namespace {
-
-using namespace parts;
 
 constexpr const char* ROUND_NAMES[3] = {"QUARTER", "SEMI", "FINAL"};
 // Column centres of the 320-unit page of three 100-unit columns.
 constexpr float COLUMN_X[3] = {-110, 0, 110};
 
+engine::Image* Picture(engine::Node& node, std::shared_ptr<engine::Texture> texture) {
+  auto* image = node.AddComponent<engine::Image>();
+  image->texture = std::move(texture);
+  image->raycastTarget = false;
+  return image;
+}
+
 // One side of a round: a framed face, the name under it and the cross that marks a loser.
-void IconGroup(engine::Scene& scene, engine::Node& holder, const char* name, float y, const glm::vec4& frame,
+void IconGroup(engine::Node& holder, const char* name, float y, const glm::vec4& frame,
                const std::shared_ptr<engine::Texture>& cross) {
-  engine::Node* group = Box(scene, holder, name, {0.5f, 0.5f}, {100, 110}, {0, y});
-  Panel(*Box(scene, *group, "Frame", {0.5f, 0.5f}, {84, 84}, {0, 12}), frame, 18, 6)->raycastTarget = false;
-  engine::Node* face = Box(scene, *group, "Icon", {0.5f, 0.5f}, {80, 80}, {0, 12});
-  Picture(*face, nullptr);
-  Label(*Box(scene, *group, "Name", {0.5f, 0.5f}, {104, 24}, {0, -44}), "", 15);
-  engine::Node* x = Box(scene, *group, "X", {0.5f, 0.5f}, {74, 74}, {0, 12});
+  engine::Node* group = Box(holder, name, {100, 110}, {0, y});
+  engine::Node* well = Box(*group, "Frame", {84, 84}, {0, 12});
+  auto* image = well->AddComponent<engine::Image>();
+  image->color = frame;
+  image->cornerRadius = 18;
+  image->outlineWidth = 2;
+  image->outlineColor = {1, 1, 1, 0.5f};
+  image->raycastTarget = false;
+  Picture(*Box(*group, "Icon", {80, 80}, {0, 12}), nullptr);
+  Label(*group, "Name", "", 15, {104, 24}, {0, -44});
+  engine::Node* x = Box(*group, "X", {74, 74}, {0, 12});
   Picture(*x, cross);
   x->SetActive(false);
 }
 
-engine::Node* Holder(engine::Scene& scene, engine::Node& panel, int round,
-                     const std::shared_ptr<engine::Texture>& cross) {
+engine::Node* Holder(engine::Node& panel, int round, const std::shared_ptr<engine::Texture>& cross) {
   const std::string name = "Holder" + std::to_string(round + 1);
-  engine::Node* holder = Box(scene, panel, name.c_str(), {0.5f, 0.5f}, {100, 290}, {COLUMN_X[round], 0});
-  Label(*Box(scene, *holder, "Round", {0.5f, 0.5f}, {104, 24}, {0, 122}), ROUND_NAMES[round], 16, GOLD);
-  IconGroup(scene, *holder, "AIIconGroup", 50, TEAL, cross);
-  Label(*Box(scene, *holder, "VS", {0.5f, 0.5f}, {60, 24}, {0, -12}), "VS", 18, {1, 1, 1, 0.7f});
-  IconGroup(scene, *holder, "PlayerIconGroup", -82, ORANGE, cross);
+  engine::Node* holder = Box(panel, name, {100, 290}, {COLUMN_X[round], 0});
+  Label(*holder, "Round", ROUND_NAMES[round], 16, {104, 24}, {0, 122}, CENTER,
+        engine::TextAnchor::MiddleCenter, palette::GOLD);
+  IconGroup(*holder, "AIIconGroup", 50, palette::TEAL, cross);
+  Label(*holder, "VS", "VS", 18, {60, 24}, {0, -12}, CENTER, engine::TextAnchor::MiddleCenter,
+        palette::SOFT_WHITE);
+  IconGroup(*holder, "PlayerIconGroup", -82, palette::ORANGE, cross);
   return holder;
 }
 
 }  // namespace
 
-game::TournamentScreen* BuildTournamentScreen(engine::Scene& scene, engine::Node& canvas) {
-  engine::Node* root = Root(scene, canvas, "TournamentScreen", 0.72f);
-  auto* screen = root->AddComponent<game::TournamentScreen>();
-  screen->type = game::MenuType::TournamentScreen;
+game::BaseMenu* BuildTournamentScreen(engine::Node& canvas) {
+  auto* screen =
+      AddScreen<game::TournamentScreen>(canvas, "TournamentScreen", game::MenuType::TournamentScreen, false);
+  engine::Node& root = screen->GetNode();
+  Backdrop(root);
 
-  const Counter diamonds = MakeCounter(scene, *root, "Diamonds", -100, DiamondPicture());
-  const Counter trophies = MakeCounter(scene, *root, "Trophies", 100, TrophyPicture(TrophyKind::Gold));
-  screen->diamondValue = diamonds.value;
-  screen->trophiesValue = trophies.value;
-  engine::Node* title = Box(scene, *root, "Title", {0.5f, 0.5f}, {330, 50}, {0, 232});
-  screen->title = Label(*title, "", 36, ORANGE);
+  engine::Node* topBar = Box(root, "TopBar", {340, 64}, {0, -40}, TOP);
+  screen->diamondValue = Counter(*topBar, "Diamonds", Icon::Diamond, {-104, 0}, CENTER);
+  screen->trophiesValue = Counter(*topBar, "Trophies", Icon::Trophy, {104, 0}, CENTER);
+  engine::Node* titleBox = Box(root, "TitleBox", {330, 50}, {0, -100}, TOP);
+  screen->title = Heading(*titleBox, "Title", "", 38, {330, 50}, {0, 0}, CENTER, palette::ORANGE);
 
-  engine::Node* panel = Box(scene, *root, "Panel", {0.5f, 0.5f}, {344, 300}, {0, 55});
-  Panel(*panel, NAVY, 24, 14)->outlineWidth = 2;
-  panel->GetComponent<engine::Image>()->outlineColor = {1, 1, 1, 0.15f};
+  engine::Node* panel = Panel(root, "Panel", {344, 300}, {0, 55});
   const auto cross = CrossPicture();
   screen->panel = panel;
-  screen->holder1 = Holder(scene, *panel, 0, cross);
-  screen->holder2 = Holder(scene, *panel, 1, cross);
-  screen->holder3 = Holder(scene, *panel, 2, cross);
+  screen->holder1 = Holder(*panel, 0, cross);
+  screen->holder2 = Holder(*panel, 1, cross);
+  screen->holder3 = Holder(*panel, 2, cross);
 
   // The trophy at the end of the bracket, centred under the panel.
-  engine::Node* trophy =
-      Box(scene, *screen->holder3.Get(), "TrophyGroup", {0.5f, 0.5f}, {120, 130}, {-COLUMN_X[2], -225});
-  Picture(*Box(scene, *trophy, "TrophyGold", {0.5f, 0.5f}, {76, 95}, {0, 12}),
-          TrophyPicture(TrophyKind::Gold));
-  Picture(*Box(scene, *trophy, "TrophySilver", {0.5f, 0.5f}, {76, 95}, {0, 12}),
-          TrophyPicture(TrophyKind::Silver));
-  Picture(*Box(scene, *trophy, "TrophyBronze", {0.5f, 0.5f}, {76, 95}, {0, 12}),
-          TrophyPicture(TrophyKind::Bronze));
-  Label(*Box(scene, *trophy, "TrophyName", {0.5f, 0.5f}, {140, 28}, {0, -50}), "GOLD", 22, GOLD);
+  engine::Node* trophy = Box(*screen->holder3.Get(), "TrophyGroup", {120, 130}, {-COLUMN_X[2], -225});
+  Picture(*Box(*trophy, "TrophyGold", {76, 95}, {0, 12}), TrophyPicture(TrophyKind::Gold));
+  Picture(*Box(*trophy, "TrophySilver", {76, 95}, {0, 12}), TrophyPicture(TrophyKind::Silver));
+  Picture(*Box(*trophy, "TrophyBronze", {76, 95}, {0, 12}), TrophyPicture(TrophyKind::Bronze));
+  Label(*trophy, "TrophyName", "GOLD", 22, {140, 28}, {0, -50}, CENTER, engine::TextAnchor::MiddleCenter,
+        palette::GOLD);
 
-  const ButtonParts next =
-      MakeButton(scene, *root, "ContinueButton", {0.5f, 0.5f}, {210, 60}, {0, -272}, "CONTINUE", ORANGE,
-                 ORANGE_DARK, [screen] { screen->ContinueButtonCallback(); });
-  screen->continueButton = next.node;
+  const ButtonParts next = BigButton(root, "ContinueButton", "CONTINUE", Accent::Orange, {210, 62}, {0, -272},
+                                     [screen] { screen->ContinueButtonCallback(); });
+  screen->continueButton = &next.button->GetNode();
 
-  screen->animatedElements = {title};
-  screen->animatedScaledElements = {next.node};
-  screen->elementsAffectedByNotch = {diamonds.node, trophies.node, title};
+  SlideIn(*screen, topBar);
+  ShiftForNotch(*screen, topBar);
+  SlideIn(*screen, titleBox);
+  ShiftForNotch(*screen, titleBox);
+  GrowIn(*screen, screen->continueButton.Get());
   return screen;
 }
 
-}  // namespace content
+}  // namespace content::screens

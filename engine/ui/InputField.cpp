@@ -66,20 +66,16 @@ void InputField::DeleteBackward() {
   caretPosition = start;
 }
 
-void InputField::Paste() {
-  if (!editing) return;
-  TextInputSource* input = CurrentSource();
-  if (!input) return;
-  const std::string before = text;
-  Insert(input->GetClipboardText());
-  if (text != before) Changed();
-}
-
 void InputField::OnPointerClick(const PointerEventData&) {
   if (!editing) BeginEdit();
 }
 
 void InputField::OnDeselect() { EndEdit(); }
+
+void InputField::ActivateInputField() {
+  if (EventSystem* events = EventSystem::Current()) events->SetSelected(&GetNode());
+  if (!editing) BeginEdit();
+}
 
 void InputField::OnDisable() { EndEdit(); }
 
@@ -87,11 +83,8 @@ void InputField::BeginEdit() {
   editing = true;
   caretPosition = text.size();
   editStartTime = Engine::Get().GetTime().GetRealtimeSinceStartup();
-  if (TextInputSource* input = CurrentSource()) {
-    input->StartTextInput();
-    // Text typed before the field was focused belongs to nobody.
-    input->TakeTextInput();
-  }
+  editStartFrame = Engine::Get().GetTime().GetFrameCount();
+  if (TextInputSource* input = CurrentSource()) input->StartTextInput();
 }
 
 void InputField::EndEdit() {
@@ -116,11 +109,15 @@ void InputField::Update() {
     return;
   }
   const std::string before = text;
-  if (TextInputSource* input = CurrentSource()) Insert(input->TakeTextInput());
   const Input& keys = Engine::Get().GetInput();
+  // Text typed in the frame of the press that focused the field belongs to nobody.
+  if (Engine::Get().GetTime().GetFrameCount() != editStartFrame) Insert(keys.GetTypedText());
   if (keys.GetKeyDown(Key::Backspace)) DeleteBackward();
   if (text != before) Changed();
-  if (keys.GetKeyDown(Key::Return)) EndEdit();
+  if (keys.GetKeyDown(Key::Return)) {
+    EndEdit();
+    submitted.Invoke(text);
+  }
 }
 
 void InputField::LateUpdate() {

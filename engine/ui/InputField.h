@@ -1,7 +1,7 @@
 #pragma once
-// A single-line text input: a press selects it and starts typing, typed and pasted text goes in at the
-// caret, Backspace deletes the character before it, Return or a press elsewhere ends the edit. The
-// text is always valid UTF-8 and never splits a character.
+// A single-line text input: a press selects it and starts typing, the frame's typed and pasted text
+// (Input::GetTypedText) goes in at the caret, Backspace deletes the character before it, Return or a
+// press elsewhere ends the edit. The text is always valid UTF-8 and never splits a character.
 
 #include <string>
 #include <string_view>
@@ -33,6 +33,8 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   Sink<const std::string&> ValueChanged() { return valueChanged; }
   /// Raised with the text when an edit ends.
   Sink<const std::string&> EditEnded() { return editEnded; }
+  /// Raised with the text when Return ends an edit (after EditEnded): the player confirmed it.
+  Sink<const std::string&> Submitted() { return submitted; }
 
   const std::string& GetText() const { return text; }
   /// Replaces the text: invalid bytes become U+FFFD, line breaks and other control characters are
@@ -45,10 +47,10 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   void TruncateToUtf16Units(size_t units);
 
   bool IsEditing() const { return editing; }
+  /// Selects the field and starts editing, as a press on it would; typing goes in at once.
+  void ActivateInputField();
   /// Byte offset of the caret in the text (always on a character boundary).
   size_t GetCaretPosition() const { return caretPosition; }
-  /// Inserts the clipboard's text at the caret while editing.
-  void Paste();
 
   bool TakesPress() const override { return true; }
   void OnPointerClick(const PointerEventData&) override;
@@ -67,10 +69,12 @@ class InputField : public ComponentT<InputField, PointerTarget> {
 
   Event<const std::string&> valueChanged;
   Event<const std::string&> editEnded;
+  Event<const std::string&> submitted;
   std::string text;
   size_t caretPosition = 0;
   bool editing = false;
   double editStartTime = 0;
+  long long editStartFrame = 0;
 };
 
 }  // namespace engine

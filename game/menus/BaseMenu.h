@@ -43,7 +43,8 @@ class BaseMenu : public engine::Component {
   virtual void MyUpdate();
   /// Hides the screen.
   virtual void Disable();
-  /// Shows the screen and starts its entry animation; the base ignores `arguments`.
+  /// Shows the screen and starts its entry animation, at whose end the stack hears that the screen has
+  /// settled; the base ignores `arguments`.
   virtual void Enable(const std::string& arguments);
   /// Refreshes shown values; nothing in the base.
   virtual void UpdateValues() {}

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -63,11 +62,6 @@ const char* RewardedVideoOverlay::HoopRarity(int index) {
 
 void RewardedVideoOverlay::Awake() {
   engine::Engine::Get().SetService<engine::RewardedVideoView>(this);
-  if (closeButton)
-    closeButton->onClick = [this] {
-      // The ad service closes the film, which clears the callback: call a copy.
-      if (auto close = closeRequested) close();
-    };
   GetNode().SetActive(false);
 }
 
@@ -86,8 +80,12 @@ void RewardedVideoOverlay::RemapReferences(engine::ReferenceMap& map) {
   map(caption);
   map(countdown);
   map(progressFill);
-  map(closeButton);
   map(rewardBadge);
+}
+
+void RewardedVideoOverlay::CloseButtonCallback() {
+  // The ad service closes the film, which clears the callback: call a copy.
+  if (auto close = closeRequested) close();
 }
 
 bool RewardedVideoOverlay::IsShowing() const { return GetNode().IsActiveSelf(); }

@@ -11,7 +11,6 @@
 #include "engine/platform/RewardedVideoView.h"
 
 namespace engine {
-class Button;
 class Image;
 class Text;
 }  // namespace engine
@@ -39,7 +38,6 @@ class RewardedVideoOverlay : public engine::ComponentT<RewardedVideoOverlay>,
   engine::Ref<engine::Text> countdown;
   /// Its width follows the film's progress.
   engine::Ref<engine::Node> progressFill;
-  engine::Ref<engine::Button> closeButton;
   /// Shown once the reward is earned.
   engine::Ref<engine::Node> rewardBadge;
 
@@ -47,8 +45,7 @@ class RewardedVideoOverlay : public engine::ComponentT<RewardedVideoOverlay>,
   static const char* CharacterRarity(int index);
   static const char* HoopRarity(int index);
 
-  /// Registers as the engine's rewarded-video view and joins the close button; hidden until a video
-  /// plays. The scene values must be set before the component is added.
+  /// Registers as the engine's rewarded-video view; hidden until a video plays.
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
@@ -59,6 +56,8 @@ class RewardedVideoOverlay : public engine::ComponentT<RewardedVideoOverlay>,
   void Progress(float elapsedSeconds) override;
   void Close() override;
 
+  /// The close button: before the end the reward is forfeited.
+  void CloseButtonCallback();
   bool IsShowing() const;
   /// The item of the video showing or last shown.
   const Feature& GetFeature() const { return feature; }

@@ -17,11 +17,7 @@ class FakeTextInput : public engine::TextInputSource {
  public:
   void StartTextInput() override { active = true; }
   void StopTextInput() override { active = false; }
-  std::string TakeTextInput() override { return std::exchange(typed, {}); }
-  std::string GetClipboardText() const override { return clipboard; }
   bool active = false;
-  std::string typed;
-  std::string clipboard;
 };
 
 bool IsValidUtf8(const std::string& s) { return Utf8::Sanitize(s) == s; }
@@ -76,14 +72,14 @@ TEST_F(InputFieldTest, Utf16LengthCountsSurrogatePairsTwice) {
   EXPECT_EQ(field->GetTextLengthUtf16(), 5u);
 }
 
-TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
+TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   field->characterLimit = 8;
   Tap({0, 0});
   ASSERT_TRUE(field->IsEditing());
   EXPECT_TRUE(keyboard.active);
   EXPECT_EQ(events->GetSelected(), fieldNode);
 
-  keyboard.typed = "J\xC3\xBCrgen";  // Jürgen
+  engine.GetInput().InjectText("J\xC3\xBCrgen");  // Jürgen
   Frame();
   EXPECT_EQ(field->GetText(), "J\xC3\xBCrgen");
 
@@ -95,10 +91,10 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
   EXPECT_EQ(field->GetText(), "J");
 
   // A paste with a line feed, an invalid byte and a character beyond the limit.
-  keyboard.clipboard =
+  engine.GetInput().InjectText(
       "ab\ncd\xFF"
-      "ef\xF0\x9F\x98\x80";
-  field->Paste();
+      "ef\xF0\x9F\x98\x80");
+  Frame();
   EXPECT_EQ(field->GetText(),
             "Jabcd\xEF\xBF\xBD"
             "ef");
@@ -112,7 +108,7 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
   EXPECT_FALSE(field->IsEditing());
   EXPECT_FALSE(keyboard.active);
   EXPECT_EQ(ended, field->GetText());
-  keyboard.typed = "zz";
+  engine.GetInput().InjectText("zz");
   Frame();
   EXPECT_EQ(field->GetText(), ended) << "text typed after the edit goes nowhere";
 }
