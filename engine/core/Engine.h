@@ -25,7 +25,7 @@ class EngineSystem {
   /// One fixed step of `dt` seconds, after the components' FixedUpdate.
   virtual void FixedStep(float) {}
   /// Once a frame, after the components' Update, with the frame's game time in seconds.
-  virtual void Update(float) {}
+  virtual void FrameUpdate(float) {}
   /// After LateUpdate: drawing happens here.
   virtual void Render() {}
   virtual void OnApplicationPause(bool) {}

@@ -44,7 +44,7 @@ void DesktopAdMediation::ShowRewardedVideo(const std::string& requested) {
   }
 }
 
-void DesktopAdMediation::Update(float deltaTime) {
+void DesktopAdMediation::FrameUpdate(float deltaTime) {
   if (paused) return;
   switch (state) {
     case State::Idle: return;

@@ -31,7 +31,7 @@ class DesktopAdMediation : public AdMediationService, public EngineSystem {
   void SetListener(AdMediationListener listener) override { this->listener = std::move(listener); }
 
   /// Runs the video in game time and sends the reports that are due.
-  void Update(float deltaTime) override;
+  void FrameUpdate(float deltaTime) override;
   /// The player closes the video: before its end that forfeits the reward.
   void Close();
 

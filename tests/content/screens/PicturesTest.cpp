@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"TrophyGold", [] { return TrophyPicture(TrophyKind::Gold); }, 0.3f},
                     PictureCase{"TrophySilver", [] { return TrophyPicture(TrophyKind::Silver); }, 0.3f},
                     PictureCase{"TrophyBronze", [] { return TrophyPicture(TrophyKind::Bronze); }, 0.3f},
-                    PictureCase{"Cross", CrossPicture, 0.2f}, PictureCase{"Diamond", DiamondPicture, 0.3f},
+                    PictureCase{"Cross", CrossPicture, 0.2f}, PictureCase{"Diamond", DiamondPicture, 0.2f},
                     PictureCase{"Sparkle", SparklePicture, 0.03f}, PictureCase{"Shine", ShinePicture, 0.0f},
                     PictureCase{"UnknownFace", UnknownFacePicture, 0.2f},
                     PictureCase{"ClaimTwo", [] { return ClaimButtonPicture(false); }, 0.6f},

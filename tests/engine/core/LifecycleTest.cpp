@@ -138,7 +138,7 @@ TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeWithACap) {
 TEST_F(LifecycleTest, SystemsUpdateOnceAFrameAfterComponentsWithGameTime) {
   struct SystemSpy : EngineSystem {
     std::vector<float> seen;
-    void Update(float dt) override {
+    void FrameUpdate(float dt) override {
       seen.push_back(dt);
       if (journal) journal->push_back("system:Update");
     }
