@@ -9,6 +9,7 @@
 #include "game/boot/GameController.h"
 #include "game/match/DiamondSpawner.h"
 #include "game/match/GameplayManager.h"
+#include "game/menus/BaseMenu.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
 #include "game/services/AdsManager.h"
@@ -39,8 +40,25 @@ glm::vec2 TapPixel(bool isRight) {
 
 int MatchDriver::ExecutionOrder() const { return game::ExecutionOrders::MENU_STACK + 1; }
 
+// Seconds a bot waits after a screen settles before it taps, as a player takes a look first.
+constexpr double SCREEN_TAP_DELAY = 0.4;
+
 void MatchDriver::Awake() {
   game::GameplayManager* match = game::GameplayManager::instance;
+  if (game::MenuController* menus = game::MenuController::instance;
+      menus && session && session->GetScreenBot()) {
+    connections.push_back(menus->MenuReady().Connect(
+        [this](game::MenuType type, const std::vector<game::MenuButtonSpot>& spots) {
+          settledScreens.insert(type);
+          PlanTap(type, spots);
+        }));
+    connections.push_back(menus->MenuShown().Connect([this, menus](game::MenuType type, const std::string&) {
+      // A hidden screen that opens plays its entry animation again; one already shown does not.
+      for (const game::BaseMenu* menu : menus->menusList) {
+        if (menu->Type() == type && !menu->GetNode().IsActiveSelf()) settledScreens.erase(type);
+      }
+    }));
+  }
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   if (!match || !trace) return;
   connections.push_back(match->GameplayInit().Connect([trace](int) {
@@ -169,7 +187,52 @@ void MatchDriver::Replay() {
   }
 }
 
+void MatchDriver::PlanTap(game::MenuType screen, const std::vector<game::MenuButtonSpot>& buttons) {
+  const game::MenuController* menus = game::MenuController::instance;
+  if (!menus || !menus->IsOnTop(screen)) return;
+  const auto choice = session->GetScreenBot()->Choose(screen, buttons);
+  if (!choice) return;
+  // Spots are in window pixels from the top-left; taps go in from the bottom-left.
+  const float height = static_cast<float>(engine::Engine::Get().GetScreen().GetHeight());
+  plannedTap = PlannedTap{screen,
+                          {choice->pixel.x, height - choice->pixel.y},
+                          engine::Engine::Get().GetTime().GetTime() + SCREEN_TAP_DELAY};
+}
+
+// Seconds a settled screen may wait with nothing planned before the bot looks at it again.
+constexpr double STALL_SECONDS = 6.0;
+
+void MatchDriver::WatchTop() {
+  const game::MenuController* menus = game::MenuController::instance;
+  if (!menus || menus->GetCurrentMenus().empty()) return;
+  const game::BaseMenu* top = menus->GetCurrentMenus().back();
+  const double now = engine::Engine::Get().GetTime().GetTime();
+  const bool changed = top != lastTop;
+  if (changed) {
+    lastTop = top;
+    topSince = now;
+  }
+  if (plannedTap || !settledScreens.contains(top->Type())) return;
+  if (changed || now - topSince > STALL_SECONDS) {
+    topSince = now;
+    PlanTap(top->Type(), game::MenuController::GetButtonSpots(*top));
+  }
+}
+
+void MatchDriver::TapPlanned() {
+  if (!plannedTap || engine::Engine::Get().GetTime().GetTime() < plannedTap->at) return;
+  const PlannedTap tap = *plannedTap;
+  plannedTap.reset();
+  // The screen may have moved on meanwhile (a popup over it, the next phase): then the tap is off.
+  const game::MenuController* menus = game::MenuController::instance;
+  if (menus && menus->IsOnTop(tap.screen)) engine::Engine::Get().GetInput().InjectTap(tap.pixel);
+}
+
 void MatchDriver::Autoplay() {
+  if (session->GetScreenBot()) {
+    WatchTop();
+    TapPlanned();
+  }
   AutoPlayer* bot = session->GetAutoPlayer();
   game::GameplayManager* match = game::GameplayManager::instance;
   if (!bot || !match || !match->GetGameplayStarted() || match->GetGameFinished()) return;

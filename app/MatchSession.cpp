@@ -41,6 +41,8 @@ bool MatchSession::Open(std::string& error) {
     InputRecord::WriteHeader(*recordFile);
   }
   if (options.autoplay) autoPlayer.emplace(options.seed);
+  // --start-match keeps its single match; otherwise the bot plays on through the screens.
+  if (options.autoplay && !options.startMatch) screenBot.emplace(options.seed);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/InputRecord.h"
 #include "app/MatchTrace.h"
+#include "app/ScreenBot.h"
 
 namespace engine {
 class Scene;
@@ -60,6 +61,8 @@ class MatchSession {
   std::ostream* GetRecordStream() { return recordFile ? &*recordFile : nullptr; }
   const InputRecord* GetReplay() const { return replay ? &*replay : nullptr; }
   AutoPlayer* GetAutoPlayer() { return autoPlayer ? &*autoPlayer : nullptr; }
+  /// The screens' bot of --autoplay when it plays whole tournaments (not with --start-match).
+  ScreenBot* GetScreenBot() { return screenBot ? &*screenBot : nullptr; }
   /// Tournaments finished so far: each time the main menu opens after a trophy screen.
   int GetFinishedTournaments() const { return finishedTournaments; }
   void CountFinishedTournament() { ++finishedTournaments; }
@@ -73,6 +76,7 @@ class MatchSession {
   std::optional<std::ofstream> recordFile;
   std::optional<InputRecord> replay;
   std::optional<AutoPlayer> autoPlayer;
+  std::optional<ScreenBot> screenBot;
   int finishedTournaments = 0;
 };
 

@@ -69,6 +69,7 @@ void BaseMenu::Update() { MyUpdate(); }
 void BaseMenu::Disable() { GetNode().SetActive(false); }
 
 void BaseMenu::Enable(const std::string&) {
+  settled = false;
   GetNode().SetActive(true);
   StartCoroutine("AnimateElements", AnimateElements());
 }
@@ -115,7 +116,12 @@ engine::Coroutine BaseMenu::AnimateElements() {
   for (int i = 0; i < numAnimatedScaledElements; ++i)
     animatedScaledElements[i]->SetLocalScale(animatedScaledElementsFinalScale[i]);
   // Settled: the buttons are where a player can tap them.
+  settled = true;
   if (menuController) menuController->ReportMenuReady(*this);
+}
+
+void BaseMenu::ReportButtonsChanged() {
+  if (settled && menuController) menuController->ReportMenuReady(*this);
 }
 
 }  // namespace game

@@ -70,6 +70,11 @@ class BaseMenu : public engine::Component {
   }
 
  protected:
+  /// Tells the stack again that the screen has settled, with the buttons it shows now: for buttons
+  /// that appear after the entry animation (an offer, a continue). Before the screen has settled its
+  /// own report will list them.
+  void ReportButtonsChanged();
+
   MenuController* menuController = nullptr;
 
  private:
@@ -82,6 +87,7 @@ class BaseMenu : public engine::Component {
   std::vector<glm::vec3> animatedScaledElementsStartingScale;
   std::vector<glm::vec3> animatedScaledElementsFinalScale;
   int numAnimatedScaledElements = 0;
+  bool settled = false;
 };
 
 }  // namespace game

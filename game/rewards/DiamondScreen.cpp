@@ -128,6 +128,7 @@ void DiamondScreen::HideButtons() {
 void DiamondScreen::ShowOffer() {
   Show(claimButton, true);
   Show(noThanksButton, true);
+  ReportButtonsChanged();
 }
 
 void DiamondScreen::SetLabel(const glm::vec3& position, const glm::vec3& scale, float opacity) {
@@ -188,6 +189,7 @@ engine::Coroutine DiamondScreen::EnableButtons() {
   if (IsBusy()) co_return;
   if (previousScreen == AFTER_TROPHY) {
     Show(continueButton, true);
+    ReportButtonsChanged();
     co_return;
   }
   GameStateManager* state = GameStateManager::instance;

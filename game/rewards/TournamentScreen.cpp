@@ -245,6 +245,7 @@ engine::Coroutine TournamentScreen::AnimateWinLoss() {
     icon->SetLocalScale(glm::vec3(1));
   }
   if (continueButton) continueButton->SetActive(true);
+  ReportButtonsChanged();
 }
 
 void TournamentScreen::ShowNextMenu() {

@@ -177,6 +177,7 @@ engine::Coroutine TrophyScreen::NextScreenAfterSometime() {
 engine::Coroutine TrophyScreen::ShowNoThanksAfterSomeTime() {
   co_await engine::WaitForSeconds{NO_THANKS_DELAY};
   Show(noThanks, true);
+  ReportButtonsChanged();
 }
 
 void TrophyScreen::BackButtonCallback() {
