@@ -6,15 +6,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/RecordingAdMediation.h"
 #include "engine/platform/RecordingMeasurementServices.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "engine/storage/MemoryStore.h"
+#include "game/menus/MenuType.h"
 
 namespace game::testing {
 
@@ -58,6 +65,18 @@ class HeadlessGame {
   /// slide-in and the countdown). False if play did not begin.
   bool StartMatchAndWaitForPlay();
 
+  /// Taps the centre of the button `name` on the screen on top of the stack once that screen has
+  /// settled and the button shows there
+  /// (waiting up to `maxSeconds`), and runs the frames of the press and of the release that clicks it.
+  /// False if it never showed.
+  bool PressButton(const std::string& name, double maxSeconds = 10);
+  /// True when the screen on top of the stack is of that type.
+  bool IsOnTop(MenuType type) const;
+  /// Runs until that screen is on top, up to `maxSeconds`.
+  bool RunUntilOnTop(MenuType type, double maxSeconds);
+  /// Every screen the stack has opened since "Main" was loaded directly, with its arguments, in order.
+  const std::vector<std::pair<MenuType, std::string>>& ShownScreens() const { return shown; }
+
   /// Names of the analytics events logged so far, in order.
   std::vector<std::string> AnalyticsEvents() const;
   int CountAnalyticsEvent(const std::string& name) const;
@@ -67,6 +86,8 @@ class HeadlessGame {
   engine::MemoryStore store;
   engine::RecordingMeasurementServices measurements;
   engine::ScriptedCloudServices cloud;
+  /// The ad service: a recording double whose reports the test sends.
+  engine::RecordingAdMediation ads;
   engine::Device device;
   engine::PhysicsWorld physics;
   engine::AudioDevice audio{engine::AudioDeviceDef{true, "", 32}};
@@ -74,6 +95,11 @@ class HeadlessGame {
  private:
   HeadlessGameOptions options;
   std::unique_ptr<engine::Engine> engine;
+  std::vector<std::pair<MenuType, std::string>> shown;
+  engine::ScopedConnection shownConnection;
+  engine::ScopedConnection readyConnection;
+  // Screens whose entry animation has settled since they were last opened.
+  std::set<MenuType> settled;
 };
 
 }  // namespace game::testing
