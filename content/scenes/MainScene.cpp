@@ -29,6 +29,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
+#include "game/services/LocalPushNotifications.h"
+#include "game/services/SocialManager.h"
 
 namespace content {
 
@@ -59,6 +61,8 @@ void BuildServices(engine::Scene& scene) {
   services->AddComponent<game::AnalyticsManager>();
   services->AddComponent<game::AttributionManager>();
   services->AddComponent<game::CloudServicesManager>();
+  services->AddComponent<game::LocalPushNotifications>();
+  services->AddComponent<game::SocialManager>();
 }
 
 engine::Node* BuildManagers(engine::Scene& scene) {

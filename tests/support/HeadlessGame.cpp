@@ -25,6 +25,7 @@ HeadlessGame::HeadlessGame(const HeadlessGameOptions& o)
   engine->SetService(&device);
   engine->SetService<engine::CloudServices>(&cloud);
   measurements.Register(*engine);
+  phone.Register(*engine);
   engine->AddSystem(&physics);
   engine->SetService(&physics);
   engine->AddSystem(&audio);
@@ -38,6 +39,7 @@ HeadlessGame::~HeadlessGame() {
   engine->RemoveSystem(&audio);
   engine->RemoveSystem(&physics);
   measurements.Unregister(*engine);
+  phone.Unregister(*engine);
   engine.reset();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The real game, headless: engine with a fixed frame time and seed, physics, a silent audio device,
-// an in-memory store, recording measurement services, a scripted cloud double and a log capture.
+// an in-memory store, recording measurement and phone services, a scripted cloud double, a device on a
+// test clock and a log capture.
 // Loads "Main" (or "Boot", which hands over to it) and is driven by time, taps and keys.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/RecordingMeasurementServices.h"
+#include "engine/platform/RecordingPhoneServices.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "engine/storage/MemoryStore.h"
 
@@ -32,6 +35,8 @@ struct HeadlessGameOptions {
 class HeadlessGame {
  public:
   static constexpr float FRAME_TIME = engine::Engine::HEADLESS_FRAME_TIME;
+  /// Where the device's clock starts: 2025-06-10 12:00:00 UTC, a Tuesday.
+  static constexpr std::chrono::sys_seconds START_TIME{std::chrono::seconds(1749556800)};
 
   explicit HeadlessGame(const HeadlessGameOptions& options = {});
   ~HeadlessGame();
@@ -67,7 +72,11 @@ class HeadlessGame {
   engine::MemoryStore store;
   engine::RecordingMeasurementServices measurements;
   engine::ScriptedCloudServices cloud;
-  engine::Device device;
+  engine::RecordingPhoneServices phone;
+  /// What the device's clock reads; tests move it, nothing else does.
+  std::chrono::system_clock::time_point now = START_TIME;
+  /// Web addresses go to `true`, which opens nothing; OpenUrl still logs each one it hands over.
+  engine::Device device{engine::DeviceDef{"true", [this] { return now; }}};
   engine::PhysicsWorld physics;
   engine::AudioDevice audio{engine::AudioDeviceDef{true, "", 32}};
 
