@@ -10,6 +10,7 @@
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
 #include "content/effects/MatchEffects.h"
+#include "content/screens/RatingPanel.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -135,6 +136,8 @@ void BuildMainScene(engine::Scene& scene) {
   const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas);
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
+  // Over every screen, under the splash.
+  BuildRatingPanel(*canvas);
   // Last under the canvas, so it draws over every screen.
   BuildSplash(*canvas);
 }
