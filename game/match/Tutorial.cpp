@@ -6,7 +6,8 @@
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/storage/KeyValueStore.h"
+#include "game/progression/GameStateManager.h"
+#include "game/progression/StoreKeys.h"
 
 namespace game {
 
@@ -20,10 +21,8 @@ constexpr float VANISH_ALPHA = 0.1f;
 }  // namespace
 
 void Tutorial::ShowTutorial(bool value) {
-  if (auto* store = engine::Engine::Get().GetService<engine::KeyValueStore>()) {
-    if (store->HasKey(TAP_LEFT_RIGHT_NUMBER_KEY))
-      value = value && store->GetInt(TAP_LEFT_RIGHT_NUMBER_KEY, 0) < FINALS_BEFORE_HIDING;
-  }
+  // An absent count reads as no finals played.
+  value = value && GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER) < FINALS_BEFORE_HIDING;
   delayTime = 0;
   GetNode().SetActive(value);
 }

@@ -11,7 +11,6 @@ class Tutorial : public engine::ComponentT<Tutorial> {
   static constexpr int FINALS_BEFORE_HIDING = 3;
   /// After this many seconds the hint goes at its next near-invisible moment.
   static constexpr float SHOW_SECONDS = 4.0f;
-  static constexpr const char* TAP_LEFT_RIGHT_NUMBER_KEY = "TapLeftRightNumber";
 
   /// Shows or hides the hint; the stored finals count can veto showing it.
   void ShowTutorial(bool value);

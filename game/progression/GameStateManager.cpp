@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryStore.h"
 #include "game/ExecutionOrder.h"
 #include "game/progression/GameTuningValues.h"
 #include "game/services/AnalyticsManager.h"
@@ -17,65 +18,161 @@ GameStateManager* GameStateManager::instance = nullptr;
 
 namespace {
 
-constexpr const char* PLAYER_NAME_KEY = "playerName";
-constexpr const char* TROPHIES_WON_BRONZE_KEY = "trophiesWonBronze";
-constexpr const char* TROPHIES_WON_SILVER_KEY = "trophiesWonSilver";
-constexpr const char* TROPHIES_WON_GOLD_KEY = "trophiesWonGold";
-constexpr const char* CURRENT_DIAMONDS_KEY = "currentDiamonds";
-constexpr const char* NUM_TOURNAMENTS_PLAYED_KEY = "numTournamentsPlayed";
-constexpr const char* SOUNDS_ENABLED_KEY = "soundsEnabled";
-constexpr const char* MUSIC_ENABLED_KEY = "musicEnabled";
-constexpr const char* VIBRATIONS_ENABLED_KEY = "vibrationsEnabled";
-constexpr const char* CURRENT_PLAYER_SKIN_KEY = "currentPlayerSkin";
-constexpr const char* CURRENT_HOOP_KEY = "currentHoop";
-constexpr const char* CHARACTER_UNLOCKED_PREFIX = "characterUnlockedStatuses_";
-constexpr const char* HOOP_UNLOCKED_PREFIX = "hoopUnlockedStatuses_";
-constexpr const char* TOURNAMENT_NAME_KEY = "currentTournamentName";
-constexpr const char* TOURNAMENT_AI_NAMES_PREFIX = "currentTournamentAINames_";
-constexpr const char* TOURNAMENT_AI_SKIN_INDICES_PREFIX = "currentTournamentAISkinIndices_";
-constexpr const char* TOURNAMENT_WIN_STATUSES_PREFIX = "currentTournamentWinStatuses_";
-constexpr const char* TOURNAMENT_NUM_WINS_KEY = "currentTournamentNumWins";
-constexpr const char* TOURNAMENT_STATUS_KEY = "currentTournamentStatus";
-constexpr const char* DIAMOND_5X_RATE_CURRENT_VALUE_KEY = "diamond5xRateCurrentValue";
+using StoreKeys::StateKey;
+using StoreKeys::StateKeyArray;
 
-constexpr const char* DEFAULT_PLAYER_NAME = "Me";
-constexpr const char* DEFAULT_TOURNAMENT_NAME = "TOURNAMENT";
+engine::KeyValueStore* RegisteredStore() { return engine::Engine::Get().GetService<engine::KeyValueStore>(); }
 
-// Opponent skins of a fresh tournament: a common, a rare and a legendary character (top excluded).
-constexpr int AI_SKIN_RANGES[Tournament::NUM_ROUNDS][2] = {{0, 6}, {6, 12}, {12, 16}};
+// The one place that finds the store. Without one the game plays on with a store of its own that
+// lasts until it closes, so every key still reads back what was written.
+engine::KeyValueStore& Store() {
+  static engine::MemoryStore session;
+  engine::KeyValueStore* store = RegisteredStore();
+  return store ? *store : session;
+}
 
-engine::KeyValueStore& Store() { return *engine::Engine::Get().GetService<engine::KeyValueStore>(); }
+template <typename T>
+bool Has(const StateKey<T>& key) {
+  return Store().HasKey(std::string(key.name));
+}
 
-std::string IndexedKey(const char* prefix, int index) { return prefix + std::to_string(index); }
+int Read(const StateKey<int>& key) { return Store().GetInt(std::string(key.name), key.defaultValue); }
 
 // Only a stored 1 counts as true.
-bool ReadBool(const char* key) { return Store().GetInt(key, 0) == 1; }
+bool Read(const StateKey<bool>& key) { return Store().GetInt(std::string(key.name), 0) == 1; }
 
-void WriteBool(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+std::string Read(const StateKey<std::string_view>& key) {
+  return Store().GetString(std::string(key.name), std::string(key.defaultValue));
+}
 
-// Entry 0 (the free starting item) is unlocked whatever is stored; absent keys are seeded unflushed.
-std::vector<bool> FetchUnlockedStatuses(const char* prefix, int count) {
-  std::vector<bool> statuses(count, false);
-  if (count > 0) statuses[0] = true;
-  for (int i = 0; i < count; ++i) {
-    const std::string key = IndexedKey(prefix, i);
+void Write(const std::string& key, int value) { Store().SetInt(key, value); }
+
+void Write(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+
+void Write(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+
+// A literal would otherwise be written as the bool true.
+void Write(const std::string& key, const char* value) = delete;
+
+template <typename T, typename V>
+void WriteAndFlush(const StateKey<T>& key, const V& value) {
+  Write(std::string(key.name), value);
+  Store().Flush();
+}
+
+// Entry FREE_ITEM is unlocked whatever is stored; absent keys are seeded unflushed.
+std::vector<bool> FetchUnlockedStatuses(const StateKeyArray<bool>& keys) {
+  std::vector<bool> statuses(keys.count, false);
+  if (keys.count > StoreKeys::FREE_ITEM) statuses[StoreKeys::FREE_ITEM] = true;
+  for (int i = 0; i < keys.count; ++i) {
+    const std::string key = keys.At(i);
     if (Store().HasKey(key)) {
       if (Store().GetInt(key, 0) == 1) statuses[i] = true;
     } else {
-      WriteBool(key, statuses[i]);
+      Write(key, static_cast<bool>(statuses[i]));
     }
   }
   return statuses;
 }
 
-void WriteUnlockedStatuses(const char* prefix, const std::vector<bool>& statuses) {
-  for (int i = 0; i < static_cast<int>(statuses.size()); ++i) WriteBool(IndexedKey(prefix, i), statuses[i]);
+void WriteUnlockedStatuses(const StateKeyArray<bool>& keys, const std::vector<bool>& statuses) {
+  for (int i = 0; i < static_cast<int>(statuses.size()); ++i)
+    Write(keys.At(i), static_cast<bool>(statuses[i]));
   Store().Flush();
+}
+
+// All twelve tournament keys, unflushed.
+void WriteTournament(const Tournament& record) {
+  using namespace StoreKeys;
+  Write(std::string(TOURNAMENT_NAME.name), record.GetName());
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) Write(TOURNAMENT_AI_NAMES.At(i), record.GetNamesOfAI()[i]);
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i)
+    Write(TOURNAMENT_AI_SKIN_INDICES.At(i), record.GetAISkinIndices()[i]);
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i)
+    Write(TOURNAMENT_WIN_STATUSES.At(i), record.GetWinStatuses()[i]);
+  Write(std::string(TOURNAMENT_NUM_WINS.name), record.GetNumberOfWins());
+  Write(std::string(TOURNAMENT_STATUS.name), static_cast<int>(record.GetStatus()));
 }
 
 bool InRange(int index, int count) { return index >= 0 && index < count; }
 
+// Where a tournament may stand once this many rounds have a result: the last of them finished, or the
+// next one started and not over yet (a match cut short is played again).
+constexpr TournamentStatus FINISHED_AFTER[] = {
+    TournamentStatus::NotStarted, TournamentStatus::QuarterFinished, TournamentStatus::SemiFinished,
+    TournamentStatus::FinalFinished};
+constexpr TournamentStatus STARTED_AFTER[] = {TournamentStatus::QuarterStarted, TournamentStatus::SemiStarted,
+                                              TournamentStatus::FinalStarted};
+
+// The number of rounds with a result, or -1 unless the results are won or lost rounds followed by
+// unplayed ones, as the game writes them.
+int RoundsPlayed(const Tournament::Ints& results) {
+  int played = 0;
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) {
+    if (results[i] == Tournament::WON || results[i] == Tournament::LOST) {
+      if (played != i) return -1;
+      ++played;
+    } else if (results[i] != Tournament::NOT_PLAYED) {
+      return -1;
+    }
+  }
+  return played;
+}
+
+bool StatusFitsRounds(int status, int played) {
+  if (status == static_cast<int>(FINISHED_AFTER[played])) return true;
+  return played < Tournament::NUM_ROUNDS && status == static_cast<int>(STARTED_AFTER[played]);
+}
+
+// A stored record the game could not have written would replay or skip rounds, count wins twice or
+// meet an opponent with no character. What the round results can rebuild, they do; results that make
+// no sense, or a tournament marked Ended, give way to `fresh`. Returns one line per repair: none for a
+// record as the game writes it, which comes back untouched.
+std::vector<std::string> RepairTournament(Tournament& t, int storedStatus, const Tournament& fresh) {
+  const Tournament::Ints results = t.GetWinStatuses();
+  const int played = RoundsPlayed(results);
+  if (storedStatus == static_cast<int>(TournamentStatus::Ended) || played < 0) {
+    const std::string why =
+        played < 0 ? fmt::format("round results {}, {}, {} cannot be", results[0], results[1], results[2])
+                   : std::string("it has ended");
+    t = fresh;
+    return {why + "; a fresh tournament is drawn"};
+  }
+  std::vector<std::string> repairs;
+  Tournament::Ints skins = t.GetAISkinIndices();
+  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) {
+    if (InRange(skins[i], GameStateManager::NUM_CHARACTERS)) continue;
+    repairs.push_back(fmt::format("opponent skin {} of round {} is no character; it is now {}", skins[i],
+                                  i + 1, fresh.GetAISkinIndex(i)));
+    skins[i] = fresh.GetAISkinIndex(i);
+  }
+  t.SetAISkinIndices(skins);
+  if (!StatusFitsRounds(storedStatus, played)) {
+    t.SetStatus(FINISHED_AFTER[played]);
+    repairs.push_back(fmt::format("status {} does not follow from {} rounds played; it is now {}",
+                                  storedStatus, played, GetTournamentStatusName(t.GetStatus())));
+  }
+  const int wins = static_cast<int>(std::ranges::count(results, Tournament::WON));
+  if (t.GetNumberOfWins() != wins) {
+    repairs.push_back(
+        fmt::format("{} wins do not match the round results; it is now {}", t.GetNumberOfWins(), wins));
+    t.SetNumberOfWins(wins);
+  }
+  return repairs;
+}
+
 }  // namespace
+
+bool GameStateManager::HasKey(const StoreKeys::IntKey& key) { return Store().HasKey(std::string(key.name)); }
+
+int GameStateManager::GetInt(const StoreKeys::IntKey& key) {
+  return Store().GetInt(std::string(key.name), key.defaultValue);
+}
+
+void GameStateManager::SetInt(const StoreKeys::IntKey& key, int value, Flush flush) {
+  Store().SetInt(std::string(key.name), value);
+  if (flush == Flush::Now) Store().Flush();
+}
 
 int GameStateManager::ExecutionOrder() const { return ExecutionOrders::GAME_STATE; }
 
@@ -83,6 +180,8 @@ void GameStateManager::Awake() { instance = this; }
 
 void GameStateManager::Start() {
   instance = this;
+  if (!RegisteredStore())
+    engine::Log::Warn("No key-value store: progress is kept until the game closes, not saved");
   FetchAllValues();
 }
 
@@ -100,102 +199,81 @@ bool GameStateManager::GetHoopUnlockedStatus(int index) const {
 
 void GameStateManager::SetPlayerName(const std::string& value) {
   playerName = value;
-  Store().SetString(PLAYER_NAME_KEY, playerName);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::PLAYER_NAME, playerName);
 }
 
 void GameStateManager::SetTrophiesWonBronze(int value) {
   trophiesWonBronze = value;
-  Store().SetInt(TROPHIES_WON_BRONZE_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::TROPHIES_WON_BRONZE, value);
 }
 
 void GameStateManager::SetTrophiesWonSilver(int value) {
   trophiesWonSilver = value;
-  Store().SetInt(TROPHIES_WON_SILVER_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::TROPHIES_WON_SILVER, value);
 }
 
 void GameStateManager::SetTrophiesWonGold(int value) {
   trophiesWonGold = value;
-  Store().SetInt(TROPHIES_WON_GOLD_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::TROPHIES_WON_GOLD, value);
 }
 
 void GameStateManager::SetCurrentDiamonds(int value) {
   currentDiamonds = value;
-  Store().SetInt(CURRENT_DIAMONDS_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::CURRENT_DIAMONDS, value);
 }
 
 void GameStateManager::SetNumTournamentsPlayed(int value) {
   numTournamentsPlayed = value;
-  Store().SetInt(NUM_TOURNAMENTS_PLAYED_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::NUM_TOURNAMENTS_PLAYED, value);
 }
 
 void GameStateManager::SetDiamond5xRateCurrentValue(int value) {
   diamond5xRateCurrentValue = value;
-  Store().SetInt(DIAMOND_5X_RATE_CURRENT_VALUE_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::DIAMOND_5X_RATE_CURRENT_VALUE, value);
 }
 
 void GameStateManager::SetSoundsEnabled(bool value) {
   soundsEnabled = value;
-  WriteBool(SOUNDS_ENABLED_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::SOUNDS_ENABLED, value);
 }
 
 void GameStateManager::SetMusicEnabled(bool value) {
   musicEnabled = value;
-  WriteBool(MUSIC_ENABLED_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::MUSIC_ENABLED, value);
 }
 
 void GameStateManager::SetVibrationsEnabled(bool value) {
   vibrationsEnabled = value;
-  WriteBool(VIBRATIONS_ENABLED_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::VIBRATIONS_ENABLED, value);
 }
 
 void GameStateManager::SetCurrentPlayerSkin(int value) {
   currentPlayerSkin = value;
-  Store().SetInt(CURRENT_PLAYER_SKIN_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::CURRENT_PLAYER_SKIN, value);
 }
 
 void GameStateManager::SetCurrentHoop(int value) {
   currentHoop = value;
-  Store().SetInt(CURRENT_HOOP_KEY, value);
-  Store().Flush();
+  WriteAndFlush(StoreKeys::CURRENT_HOOP, value);
 }
 
 void GameStateManager::SetCharacterUnlockedStatuses(const std::vector<bool>& value) {
   // Sized to the catalog so that every key 0-15 is written and lookups stay in bounds.
   characterUnlockedStatuses = value;
   characterUnlockedStatuses.resize(numCharacters, false);
-  WriteUnlockedStatuses(CHARACTER_UNLOCKED_PREFIX, characterUnlockedStatuses);
+  WriteUnlockedStatuses(StoreKeys::CHARACTER_UNLOCKED_STATUSES, characterUnlockedStatuses);
 }
 
 void GameStateManager::SetHoopUnlockedStatuses(const std::vector<bool>& value) {
   hoopUnlockedStatuses = value;
   hoopUnlockedStatuses.resize(numHoops, false);
-  WriteUnlockedStatuses(HOOP_UNLOCKED_PREFIX, hoopUnlockedStatuses);
+  WriteUnlockedStatuses(StoreKeys::HOOP_UNLOCKED_STATUSES, hoopUnlockedStatuses);
 }
 
 void GameStateManager::SetCurrentTournament(const Tournament& record) {
   currentTournament = record;
-  auto& store = Store();
-  store.SetString(TOURNAMENT_NAME_KEY, record.GetName());
-  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i)
-    store.SetString(IndexedKey(TOURNAMENT_AI_NAMES_PREFIX, i), record.GetNamesOfAI()[i]);
-  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i)
-    store.SetInt(IndexedKey(TOURNAMENT_AI_SKIN_INDICES_PREFIX, i), record.GetAISkinIndices()[i]);
-  for (int i = 0; i < Tournament::NUM_ROUNDS; ++i)
-    store.SetInt(IndexedKey(TOURNAMENT_WIN_STATUSES_PREFIX, i), record.GetWinStatuses()[i]);
-  store.SetInt(TOURNAMENT_NUM_WINS_KEY, record.GetNumberOfWins());
-  store.SetInt(TOURNAMENT_STATUS_KEY, static_cast<int>(record.GetStatus()));
-  store.Flush();
+  WriteTournament(record);
+  Store().Flush();
 }
 
 void GameStateManager::AddDiamonds(int value) {
@@ -218,14 +296,14 @@ void GameStateManager::IncrementDiamond5xRateCurrentValue() {
 void GameStateManager::UnlockCharacter(int index) {
   if (!InRange(index, numCharacters)) return;
   characterUnlockedStatuses[index] = true;
-  WriteBool(IndexedKey(CHARACTER_UNLOCKED_PREFIX, index), true);
+  Write(StoreKeys::CHARACTER_UNLOCKED_STATUSES.At(index), true);
   Store().Flush();
 }
 
 void GameStateManager::UnlockHoop(int index) {
   if (!InRange(index, numHoops)) return;
   hoopUnlockedStatuses[index] = true;
-  WriteBool(IndexedKey(HOOP_UNLOCKED_PREFIX, index), true);
+  Write(StoreKeys::HOOP_UNLOCKED_STATUSES.At(index), true);
   Store().Flush();
 }
 
@@ -246,111 +324,118 @@ void GameStateManager::FetchAllValues() {
 }
 
 void GameStateManager::FetchPlayerInfo() {
-  auto& store = Store();
-  if (store.HasKey(PLAYER_NAME_KEY))
-    playerName = store.GetString(PLAYER_NAME_KEY, DEFAULT_PLAYER_NAME);
+  if (Has(StoreKeys::PLAYER_NAME))
+    playerName = Read(StoreKeys::PLAYER_NAME);
   else
-    SetPlayerName(DEFAULT_PLAYER_NAME);
-  const auto fetchCounter = [this, &store](const char* key, int& field,
-                                           void (GameStateManager::*setter)(int)) {
-    if (store.HasKey(key))
-      field = store.GetInt(key, 0);
+    SetPlayerName(std::string(StoreKeys::PLAYER_NAME.defaultValue));
+  const auto fetchCounter = [this](const StateKey<int>& key, int& field,
+                                   void (GameStateManager::*setter)(int)) {
+    if (Has(key))
+      field = Read(key);
     else
-      (this->*setter)(0);
+      (this->*setter)(key.defaultValue);
   };
-  fetchCounter(TROPHIES_WON_BRONZE_KEY, trophiesWonBronze, &GameStateManager::SetTrophiesWonBronze);
-  fetchCounter(TROPHIES_WON_SILVER_KEY, trophiesWonSilver, &GameStateManager::SetTrophiesWonSilver);
-  fetchCounter(TROPHIES_WON_GOLD_KEY, trophiesWonGold, &GameStateManager::SetTrophiesWonGold);
-  fetchCounter(CURRENT_DIAMONDS_KEY, currentDiamonds, &GameStateManager::SetCurrentDiamonds);
-  fetchCounter(NUM_TOURNAMENTS_PLAYED_KEY, numTournamentsPlayed, &GameStateManager::SetNumTournamentsPlayed);
+  fetchCounter(StoreKeys::TROPHIES_WON_BRONZE, trophiesWonBronze, &GameStateManager::SetTrophiesWonBronze);
+  fetchCounter(StoreKeys::TROPHIES_WON_SILVER, trophiesWonSilver, &GameStateManager::SetTrophiesWonSilver);
+  fetchCounter(StoreKeys::TROPHIES_WON_GOLD, trophiesWonGold, &GameStateManager::SetTrophiesWonGold);
+  fetchCounter(StoreKeys::CURRENT_DIAMONDS, currentDiamonds, &GameStateManager::SetCurrentDiamonds);
+  fetchCounter(StoreKeys::NUM_TOURNAMENTS_PLAYED, numTournamentsPlayed,
+               &GameStateManager::SetNumTournamentsPlayed);
 }
 
 void GameStateManager::FetchSettingsValues() {
-  const auto fetchSetting = [this](const char* key, bool& field, void (GameStateManager::*setter)(bool)) {
-    if (Store().HasKey(key))
-      field = ReadBool(key);
+  const auto fetchSetting = [this](const StateKey<bool>& key, bool& field,
+                                   void (GameStateManager::*setter)(bool)) {
+    if (Has(key))
+      field = Read(key);
     else
-      (this->*setter)(true);
+      (this->*setter)(key.defaultValue);
   };
-  fetchSetting(SOUNDS_ENABLED_KEY, soundsEnabled, &GameStateManager::SetSoundsEnabled);
-  fetchSetting(MUSIC_ENABLED_KEY, musicEnabled, &GameStateManager::SetMusicEnabled);
-  fetchSetting(VIBRATIONS_ENABLED_KEY, vibrationsEnabled, &GameStateManager::SetVibrationsEnabled);
+  fetchSetting(StoreKeys::SOUNDS_ENABLED, soundsEnabled, &GameStateManager::SetSoundsEnabled);
+  fetchSetting(StoreKeys::MUSIC_ENABLED, musicEnabled, &GameStateManager::SetMusicEnabled);
+  fetchSetting(StoreKeys::VIBRATIONS_ENABLED, vibrationsEnabled, &GameStateManager::SetVibrationsEnabled);
 }
 
 void GameStateManager::FetchCurrentTournament() {
+  using namespace StoreKeys;
   // A fresh default is drawn on every start-up; stored values replace its parts, absent keys get them.
-  currentTournament = FillTournamentValuesWithDefault();
-  Tournament& t = currentTournament;
+  const Tournament fresh = FillTournamentValuesWithDefault();
+  Tournament t = fresh;
   auto& store = Store();
 
-  if (store.HasKey(TOURNAMENT_NAME_KEY))
-    t.SetName(store.GetString(TOURNAMENT_NAME_KEY, t.GetName()));
+  if (Has(TOURNAMENT_NAME))
+    t.SetName(Read(TOURNAMENT_NAME));
   else
-    store.SetString(TOURNAMENT_NAME_KEY, t.GetName());
+    Write(std::string(TOURNAMENT_NAME.name), t.GetName());
 
   Tournament::Names names = t.GetNamesOfAI();
   for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) {
-    const std::string key = IndexedKey(TOURNAMENT_AI_NAMES_PREFIX, i);
+    const std::string key = TOURNAMENT_AI_NAMES.At(i);
     if (store.HasKey(key))
       names[i] = store.GetString(key, names[i]);
     else
-      store.SetString(key, names[i]);
+      Write(key, names[i]);
   }
   t.SetNamesOfAI(names);
 
-  const auto fetchInts = [&store](const char* prefix, Tournament::Ints values) {
-    for (int i = 0; i < Tournament::NUM_ROUNDS; ++i) {
-      const std::string key = IndexedKey(prefix, i);
+  const auto fetchInts = [&store](const StateKeyArray<int>& keys, Tournament::Ints values) {
+    for (int i = 0; i < keys.count; ++i) {
+      const std::string key = keys.At(i);
       if (store.HasKey(key))
         values[i] = store.GetInt(key, values[i]);
       else
-        store.SetInt(key, values[i]);
+        Write(key, values[i]);
     }
     return values;
   };
-  t.SetAISkinIndices(fetchInts(TOURNAMENT_AI_SKIN_INDICES_PREFIX, t.GetAISkinIndices()));
-  t.SetWinStatuses(fetchInts(TOURNAMENT_WIN_STATUSES_PREFIX, t.GetWinStatuses()));
+  t.SetAISkinIndices(fetchInts(TOURNAMENT_AI_SKIN_INDICES, t.GetAISkinIndices()));
+  t.SetWinStatuses(fetchInts(TOURNAMENT_WIN_STATUSES, t.GetWinStatuses()));
 
-  if (store.HasKey(TOURNAMENT_NUM_WINS_KEY))
-    t.SetNumberOfWins(store.GetInt(TOURNAMENT_NUM_WINS_KEY, t.GetNumberOfWins()));
+  if (Has(TOURNAMENT_NUM_WINS))
+    t.SetNumberOfWins(Read(TOURNAMENT_NUM_WINS));
   else
-    store.SetInt(TOURNAMENT_NUM_WINS_KEY, t.GetNumberOfWins());
+    Write(std::string(TOURNAMENT_NUM_WINS.name), t.GetNumberOfWins());
 
-  // A stored number that is no status is replaced by the default, so the record always holds one.
-  const int status = store.GetInt(TOURNAMENT_STATUS_KEY, -1);
-  if (IsValidTournamentStatus(status)) {
-    t.SetStatus(static_cast<TournamentStatus>(status));
-  } else {
-    if (store.HasKey(TOURNAMENT_STATUS_KEY))
-      engine::Log::Warn("Stored tournament status {} is not a status; the tournament is not started", status);
-    store.SetInt(TOURNAMENT_STATUS_KEY, static_cast<int>(t.GetStatus()));
-  }
+  // Kept as stored, whatever number it is, for the repair to judge.
+  const int status = Has(TOURNAMENT_STATUS) ? store.GetInt(std::string(TOURNAMENT_STATUS.name), -1)
+                                            : static_cast<int>(t.GetStatus());
+  if (IsValidTournamentStatus(status)) t.SetStatus(static_cast<TournamentStatus>(status));
+  if (!Has(TOURNAMENT_STATUS)) Write(std::string(TOURNAMENT_STATUS.name), status);
+
+  const auto repairs = RepairTournament(t, status, fresh);
+  for (const auto& repair : repairs) engine::Log::Warn("Stored tournament: {}", repair);
+  // Stored as repaired, so that the next start-up reads a record the game could have written.
+  if (!repairs.empty()) WriteTournament(t);
+  currentTournament = t;
 }
 
 void GameStateManager::FetchCharacterUnlockStatuses() {
-  currentPlayerSkin = Store().GetInt(CURRENT_PLAYER_SKIN_KEY, 0);
-  characterUnlockedStatuses = FetchUnlockedStatuses(CHARACTER_UNLOCKED_PREFIX, numCharacters);
+  currentPlayerSkin = Read(StoreKeys::CURRENT_PLAYER_SKIN);
+  characterUnlockedStatuses = FetchUnlockedStatuses(StoreKeys::CHARACTER_UNLOCKED_STATUSES);
 }
 
 void GameStateManager::FetchHoopUnlockedStatuses() {
-  currentHoop = Store().GetInt(CURRENT_HOOP_KEY, 0);
-  hoopUnlockedStatuses = FetchUnlockedStatuses(HOOP_UNLOCKED_PREFIX, numHoops);
+  currentHoop = Read(StoreKeys::CURRENT_HOOP);
+  hoopUnlockedStatuses = FetchUnlockedStatuses(StoreKeys::HOOP_UNLOCKED_STATUSES);
 }
 
 void GameStateManager::FetchOtherValues() {
-  if (Store().HasKey(DIAMOND_5X_RATE_CURRENT_VALUE_KEY))
-    diamond5xRateCurrentValue = Store().GetInt(DIAMOND_5X_RATE_CURRENT_VALUE_KEY, 1);
+  if (Has(StoreKeys::DIAMOND_5X_RATE_CURRENT_VALUE))
+    diamond5xRateCurrentValue = Read(StoreKeys::DIAMOND_5X_RATE_CURRENT_VALUE);
   else
-    SetDiamond5xRateCurrentValue(1);
+    SetDiamond5xRateCurrentValue(StoreKeys::DIAMOND_5X_RATE_CURRENT_VALUE.defaultValue);
 }
 
 Tournament GameStateManager::FillTournamentValuesWithDefault() const {
+  using namespace StoreKeys;
   auto& random = engine::Engine::Get().GetRandom();
   Tournament::Ints skins{};
   for (int i = 0; i < Tournament::NUM_ROUNDS; ++i)
     skins[i] = random.Range(AI_SKIN_RANGES[i][0], AI_SKIN_RANGES[i][1]);
-  return Tournament(DEFAULT_TOURNAMENT_NAME, GameTuningValues::instance->GetThreeRandomAINames(), skins,
-                    Tournament::Ints{}, 0, TournamentStatus::NotStarted);
+  return Tournament(std::string(TOURNAMENT_NAME.defaultValue),
+                    GameTuningValues::instance->GetThreeRandomAINames(), skins, Tournament::Ints{},
+                    TOURNAMENT_NUM_WINS.defaultValue,
+                    static_cast<TournamentStatus>(TOURNAMENT_STATUS.defaultValue));
 }
 
 }  // namespace game

@@ -2,11 +2,14 @@
 // Everything the player keeps between sessions: name, diamonds, trophies, settings, the chosen and
 // unlocked characters and hoops, the current tournament and the five-fold counter. Holds an in-memory
 // copy of its keys in the engine's KeyValueStore; every setter writes its key and flushes at once.
+// The only component that touches the store: the keys other components own go through its HasKey,
+// GetInt and SetInt (every key is listed in StoreKeys.h).
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/progression/StoreKeys.h"
 #include "game/progression/Tournament.h"
 
 namespace game {
@@ -16,8 +19,20 @@ class GameStateManager : public engine::ComponentT<GameStateManager> {
   /// The live state; null before one is created and after it is destroyed.
   static GameStateManager* instance;
 
-  static constexpr int NUM_CHARACTERS = 16;
-  static constexpr int NUM_HOOPS = 12;
+  static constexpr int NUM_CHARACTERS = StoreKeys::CHARACTER_UNLOCKED_STATUSES.count;
+  static constexpr int NUM_HOOPS = StoreKeys::HOOP_UNLOCKED_STATUSES.count;
+
+  /// When a write becomes durable: at once, or with the flush of a write that follows straight after.
+  enum class Flush { Now, Later };
+
+  // The keys other components own. With no store registered, every key (these and the state's own)
+  // lives in memory for the rest of the run, after one warning.
+  /// True if the key is stored.
+  static bool HasKey(const StoreKeys::IntKey& key);
+  /// The stored value, else the key's default.
+  static int GetInt(const StoreKeys::IntKey& key);
+  /// Writes the value; flushes unless `flush` is Flush::Later.
+  static void SetInt(const StoreKeys::IntKey& key, int value, Flush flush = Flush::Now);
 
   int ExecutionOrder() const override;
   void Awake() override;

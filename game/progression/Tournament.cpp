@@ -2,18 +2,13 @@
 
 #include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/storage/KeyValueStore.h"
+#include "game/progression/GameStateManager.h"
+#include "game/progression/StoreKeys.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* CUSTOMIZATION_TUTORIAL_STATUS_KEY = "CustomizationTutorialStatus";
-constexpr const char* TAP_LEFT_RIGHT_NUMBER_KEY = "TapLeftRightNumber";
-// The customization tutorial is pending while its key holds this value.
-constexpr int CUSTOMIZATION_TUTORIAL_PENDING = 1;
 
 bool IsRound(int index) { return index >= 0 && index < Tournament::NUM_ROUNDS; }
 
@@ -76,10 +71,13 @@ void Tournament::CurrentGameFinished(bool won) {
     case TournamentStatus::FinalStarted: {
       status = TournamentStatus::FinalFinished;
       winStatuses[2] = result;
-      auto& store = *engine::Engine::Get().GetService<engine::KeyValueStore>();
-      if (!store.HasKey(CUSTOMIZATION_TUTORIAL_STATUS_KEY))
-        store.SetInt(CUSTOMIZATION_TUTORIAL_STATUS_KEY, CUSTOMIZATION_TUTORIAL_PENDING);
-      store.SetInt(TAP_LEFT_RIGHT_NUMBER_KEY, store.GetInt(TAP_LEFT_RIGHT_NUMBER_KEY, 0) + 1);
+      // Not flushed here: the caller stores the record right afterwards, and that flushes.
+      using namespace StoreKeys;
+      constexpr auto later = GameStateManager::Flush::Later;
+      if (!GameStateManager::HasKey(CUSTOMIZATION_TUTORIAL_STATUS))
+        GameStateManager::SetInt(CUSTOMIZATION_TUTORIAL_STATUS, CUSTOMIZATION_TUTORIAL_PENDING, later);
+      GameStateManager::SetInt(TAP_LEFT_RIGHT_NUMBER, GameStateManager::GetInt(TAP_LEFT_RIGHT_NUMBER) + 1,
+                               later);
       break;
     }
     default: break;

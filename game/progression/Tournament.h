@@ -54,7 +54,8 @@ class Tournament {
   /// A match starts: moves a finished round (or `NotStarted`) on to the next round's started status.
   void GameStarted();
   /// The current match ended; `won` is true for a win or a draw. After the final it also bumps the
-  /// two tutorial keys in the store (unflushed: the caller stores the record right afterwards).
+  /// two tutorial keys through the player state (unflushed: the caller stores the record right
+  /// afterwards).
   void CurrentGameFinished(bool won);
   /// Kept for callers that check the record before a match; the record accepts any values.
   void HandleInvalidValuesBeforeGameStart() {}

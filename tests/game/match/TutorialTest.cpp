@@ -54,9 +54,9 @@ TEST_F(TutorialHint, TheFinalsCountDecidesWhetherItShows) {
        {Case{-1, true, true}, Case{-1, false, false}, Case{0, true, true}, Case{2, true, true},
         Case{3, true, false}, Case{7, true, false}, Case{2, false, false}}) {
     if (c.finals < 0)
-      store.DeleteKey(Tutorial::TAP_LEFT_RIGHT_NUMBER_KEY);
+      store.DeleteKey("TapLeftRightNumber");
     else
-      store.SetInt(Tutorial::TAP_LEFT_RIGHT_NUMBER_KEY, c.finals);
+      store.SetInt("TapLeftRightNumber", c.finals);
     tutorial->ShowTutorial(c.asked);
     EXPECT_EQ(hint->IsActiveSelf(), c.shown) << "finals " << c.finals << " asked " << c.asked;
     EXPECT_EQ(tutorial->GetDelayTime(), 0.0f);

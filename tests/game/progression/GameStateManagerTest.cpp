@@ -220,11 +220,158 @@ TEST_F(GameStateManagerTest, OnlyAStoredOneCountsAsTrueAndTheFirstItemsStayUnloc
   }
 }
 
-TEST_F(GameStateManagerTest, AStoredNumberThatIsNoStatusLoadsAsNotStarted) {
-  Store().SetInt("currentTournamentStatus", 42);
-  world.Boot();
-  EXPECT_EQ(State().GetCurrentTournament().GetStatus(), TournamentStatus::NotStarted);
-  EXPECT_EQ(Store().GetInt("currentTournamentStatus", -1), 0);
+// A stored tournament and the record it loads as. A record the game can write loads as it is and
+// writes nothing; any other is repaired from its round results, or replaced by a fresh tournament.
+struct StoredRecordCase {
+  const char* what;
+  Tournament::Ints skins;
+  Tournament::Ints results;
+  int numWins;
+  int status;
+  // What loads; `fresh` replaces the whole record by a newly drawn one.
+  bool fresh;
+  Tournament::Ints loadedSkins;  // -1: drawn afresh from that round's range
+  int loadedWins;
+  TournamentStatus loadedStatus;
+};
+
+TEST(StoredTournament, LoadsAsTheGameWroteItOrRepairedWhole) {
+  using S = TournamentStatus;
+  const auto n = [](S s) { return static_cast<int>(s); };
+  const std::vector<StoredRecordCase> cases{
+      // Every status the game writes, with results that fit it; skins anywhere in the catalog.
+      {"not started", {0, 6, 12}, {0, 0, 0}, 0, n(S::NotStarted), false, {0, 6, 12}, 0, S::NotStarted},
+      {"quarter cut short",
+       {5, 11, 15},
+       {0, 0, 0},
+       0,
+       n(S::QuarterStarted),
+       false,
+       {5, 11, 15},
+       0,
+       S::QuarterStarted},
+      {"quarter won",
+       {15, 0, 3},
+       {1, 0, 0},
+       1,
+       n(S::QuarterFinished),
+       false,
+       {15, 0, 3},
+       1,
+       S::QuarterFinished},
+      {"semi cut short", {1, 7, 13}, {-1, 0, 0}, 0, n(S::SemiStarted), false, {1, 7, 13}, 0, S::SemiStarted},
+      {"semi lost", {1, 7, 13}, {1, -1, 0}, 1, n(S::SemiFinished), false, {1, 7, 13}, 1, S::SemiFinished},
+      {"final cut short",
+       {1, 7, 13},
+       {1, 1, 0},
+       2,
+       n(S::FinalStarted),
+       false,
+       {1, 7, 13},
+       2,
+       S::FinalStarted},
+      {"final played",
+       {1, 7, 13},
+       {-1, 1, 1},
+       2,
+       n(S::FinalFinished),
+       false,
+       {1, 7, 13},
+       2,
+       S::FinalFinished},
+      // The status follows from the results.
+      {"no status, nothing played", {1, 7, 13}, {0, 0, 0}, 0, 42, false, {1, 7, 13}, 0, S::NotStarted},
+      {"no status, two played", {1, 7, 13}, {1, -1, 0}, 5, 42, false, {1, 7, 13}, 1, S::SemiFinished},
+      {"negative status", {1, 7, 13}, {1, 0, 0}, 1, -3, false, {1, 7, 13}, 1, S::QuarterFinished},
+      {"status behind the results",
+       {1, 7, 13},
+       {1, -1, 0},
+       1,
+       n(S::QuarterStarted),
+       false,
+       {1, 7, 13},
+       1,
+       S::SemiFinished},
+      {"status ahead of the results",
+       {1, 7, 13},
+       {1, 0, 0},
+       1,
+       n(S::FinalFinished),
+       false,
+       {1, 7, 13},
+       1,
+       S::QuarterFinished},
+      // The wins follow from the results.
+      {"too many wins", {1, 7, 13}, {1, 1, 0}, 5, n(S::FinalStarted), false, {1, 7, 13}, 2, S::FinalStarted},
+      {"negative wins",
+       {1, 7, 13},
+       {-1, 0, 0},
+       -1,
+       n(S::QuarterFinished),
+       false,
+       {1, 7, 13},
+       0,
+       S::QuarterFinished},
+      // An opponent with no character gets one of its round's rarity.
+      {"skins outside the catalog",
+       {99, 7, -1},
+       {1, 0, 0},
+       1,
+       n(S::SemiStarted),
+       false,
+       {-1, 7, -1},
+       1,
+       S::SemiStarted},
+      // Nothing to rebuild from: a fresh tournament.
+      {"ended", {1, 7, 13}, {1, 1, 1}, 3, n(S::Ended), true, {}, 0, S::NotStarted},
+      {"a result that is none", {1, 7, 13}, {2, 0, 0}, 1, n(S::QuarterFinished), true, {}, 0, S::NotStarted},
+      {"a round skipped", {1, 7, 13}, {0, 1, 0}, 1, n(S::SemiFinished), true, {}, 0, S::NotStarted},
+  };
+  TempResources resources;
+  resources.Write("CSVs/AINames.csv", NamesFile());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgressionWorld world;
+    world.engine.GetResources().AddRoot(resources.root);
+    auto& store = *world.store;
+    store.SetString("currentTournamentName", "CUP");
+    for (int i = 0; i < 3; ++i) {
+      store.SetString(Key("currentTournamentAINames_", i), "Old" + std::to_string(i));
+      store.SetInt(Key("currentTournamentAISkinIndices_", i), c.skins[i]);
+      store.SetInt(Key("currentTournamentWinStatuses_", i), c.results[i]);
+    }
+    store.SetInt("currentTournamentNumWins", c.numWins);
+    store.SetInt("currentTournamentStatus", c.status);
+    const Tournament stored = StoredTournament(store);
+    engine::LogCapture log;
+
+    world.Boot();
+
+    const Tournament& loaded = world.state->GetCurrentTournament();
+    // The store keeps what loaded, so the next start-up needs no repair.
+    ExpectSameTournament(StoredTournament(store), loaded);
+    const bool repaired = c.fresh || loaded.GetStatus() != static_cast<S>(c.status) ||
+                          loaded.GetNumberOfWins() != c.numWins || c.loadedSkins != c.skins;
+    EXPECT_EQ(log.Contains("Stored tournament: "), repaired);
+    if (c.fresh) {
+      ExpectFreshTournament(loaded);
+      continue;
+    }
+    EXPECT_EQ(loaded.GetName(), "CUP");
+    EXPECT_EQ(loaded.GetNamesOfAI(), (Tournament::Names{"Old0", "Old1", "Old2"}));
+    EXPECT_EQ(loaded.GetWinStatuses(), c.results);
+    EXPECT_EQ(loaded.GetNumberOfWins(), c.loadedWins);
+    EXPECT_EQ(GetTournamentStatusName(loaded.GetStatus()), GetTournamentStatusName(c.loadedStatus));
+    for (int i = 0; i < 3; ++i) {
+      if (c.loadedSkins[i] >= 0) {
+        EXPECT_EQ(loaded.GetAISkinIndex(i), c.loadedSkins[i]) << "round " << i + 1;
+        continue;
+      }
+      EXPECT_GE(loaded.GetAISkinIndex(i), StoreKeys::AI_SKIN_RANGES[i][0]) << "round " << i + 1;
+      EXPECT_LT(loaded.GetAISkinIndex(i), StoreKeys::AI_SKIN_RANGES[i][1]) << "round " << i + 1;
+    }
+    if (!repaired) ExpectSameTournament(loaded, stored);
+  }
 }
 
 TEST_F(GameStateManagerTest, UnlocksOutsideTheCatalogChangeAndWriteNothing) {
@@ -377,6 +524,31 @@ TEST_F(GameStateManagerTest, TheInstanceIsClearedWhenTheComponentIsDestroyed) {
   world.Frame();
   EXPECT_EQ(GameStateManager::instance, nullptr);
   EXPECT_EQ(GameTuningValues::instance, nullptr);
+}
+
+TEST_F(GameStateManagerTest, WithNoStoreEveryKeyStillReadsBackUntilTheGameCloses) {
+  world.engine.SetService<engine::KeyValueStore>(nullptr);
+  engine::LogCapture log;
+  world.Boot();
+  EXPECT_TRUE(log.Contains("No key-value store: progress is kept until the game closes, not saved"));
+
+  // Its own keys and the ones others own alike; relative, because the run's store outlives the test.
+  State().SetPlayerName("Solo");
+  const int finals = GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER);
+  Tournament final("TOURNAMENT", {"A", "B", "C"}, {1, 7, 13}, {1, 1, 0}, 2, TournamentStatus::FinalStarted);
+  final.CurrentGameFinished(true);
+  State().SetCurrentTournament(final);
+  EXPECT_EQ(GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER), finals + 1);
+  EXPECT_TRUE(GameStateManager::HasKey(StoreKeys::CUSTOMIZATION_TUTORIAL_STATUS));
+
+  // A scene load starts the state afresh and finds what the run wrote.
+  world.engine.GetScene().Destroy(&State().GetNode());
+  world.Frame();
+  world.state = world.engine.GetScene().CreateNode("Again")->AddComponent<GameStateManager>();
+  world.Frame();
+  EXPECT_EQ(State().GetPlayerName(), "Solo");
+  EXPECT_EQ(State().GetCurrentTournament().GetStatus(), TournamentStatus::FinalFinished);
+  EXPECT_TRUE(world.memoryStore.AllEntries().empty());
 }
 
 }  // namespace
