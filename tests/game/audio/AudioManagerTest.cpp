@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "game/audio/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryStore.h"
+#include "game/audio/AudioManager.h"
 #include "game/progression/GameStateManager.h"
 
 namespace {
@@ -312,7 +312,11 @@ TEST_P(StartUpSettings, FirstFrameFollowsThePlayersSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, StartUpSettings,
                          testing::Values(SettingsCase{true, true}, SettingsCase{false, false},
-                                         SettingsCase{true, false}, SettingsCase{false, true}));
+                                         SettingsCase{true, false}, SettingsCase{false, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.sounds ? "SoundsOn" : "SoundsOff") +
+                                  (info.param.music ? "MusicOn" : "MusicOff");
+                         });
 
 TEST_F(AudioManagerTest, SecondManagerDestroysItselfAndTheFirstKeepsPlaying) {
   AudioManager* first = MakeManager();

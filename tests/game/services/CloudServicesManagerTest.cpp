@@ -87,7 +87,9 @@ TEST_P(FailedCheckTest, LogsTheStatusAndStaysIdle) {
   EXPECT_EQ(log.Count("Could not resolve all cloud services dependencies: " + std::to_string(GetParam())), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, FailedCheckTest, testing::Values(1, 2, -1));
+INSTANTIATE_TEST_SUITE_P(Statuses, FailedCheckTest, testing::Values(1, 2, -1), [](const auto& info) {
+  return info.param < 0 ? "StatusMinus" + std::to_string(-info.param) : "Status" + std::to_string(info.param);
+});
 
 TEST_F(CloudServicesManagerTest, NoCheckResultMeansNotReady) {
   Create();
