@@ -1,6 +1,7 @@
 #include "tests/support/TestEngine.h"
 
 #include <cmath>
+#include <thread>
 
 namespace engine::test {
 
@@ -120,6 +121,16 @@ void TestEngine::RunSeconds(double seconds) {
 bool TestEngine::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
   const int limit = static_cast<int>(std::lround(maxSeconds / options.frameTime));
   for (int i = 0; i < limit && !condition(); ++i) RunFrames(1);
+  return condition();
+}
+
+bool TestEngine::RunUntilInRealTime(const std::function<bool()>& condition, std::chrono::milliseconds cap) {
+  const auto end = std::chrono::steady_clock::now() + cap;
+  while (!condition() && std::chrono::steady_clock::now() < end) {
+    RunFrames(1);
+    // The device's clock moves on its own: a short pause between frames spares the processor.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return condition();
 }
 

@@ -5,6 +5,7 @@
 // a device on a test clock) and an offscreen window that renders every frame. Runs frames by count, by game
 // time or until a condition holds. Scene fixtures derive from it; HeadlessGame is the whole game on it.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,10 @@ class TestEngine {
   /// Runs frame by frame until `condition` holds or `maxSeconds` of game time pass; returns the
   /// condition.
   bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
+  /// Runs frames until `condition` holds or `cap` of wall-clock time passes, for what follows a real
+  /// device's clock rather than the frames (a sound on OpenAL Soft's null driver); returns the
+  /// condition.
+  bool RunUntilInRealTime(const std::function<bool()>& condition, std::chrono::milliseconds cap);
 
   // Declared before the engine: components still reach the services while the scene is torn down.
   LogCapture log;
