@@ -27,7 +27,8 @@ namespace engine::test {
 /// What a test engine brings, set by chained calls:
 /// `TestEngineOptions().Seed(11).Screen(540, 960).WithStore().WithPhysics()`.
 struct TestEngineOptions {
-  uint32_t seed = 7;
+  /// The engine's own default seed.
+  uint32_t seed = 1;
   /// Screen pixels and density; with a window, also the window's size.
   int width = 540;
   int height = 960;
