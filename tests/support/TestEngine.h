@@ -71,6 +71,8 @@ struct TestEngineOptions {
   TestEngineOptions& WithWindow();
 };
 
+/// The scene is cleared first when it goes, while every service is still there; a derived fixture
+/// whose own members are reached by components clears it in its own destructor.
 class TestEngine {
  public:
   /// Where the device's clock starts: 2025-06-10 12:00:00 UTC, a Tuesday.

@@ -89,7 +89,7 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
 
   // Backspace removes a whole character, also a multi-byte one.
   for (int i = 0; i < 5; ++i) {
-    engine.GetInput().InjectKeyPress(engine::Key::Backspace);
+    world.GetInput().InjectKeyPress(engine::Key::Backspace);
     Frame(2);
   }
   EXPECT_EQ(field->GetText(), "J");
