@@ -103,7 +103,7 @@ class GameStateManagerTest : public ::testing::Test {
     resources.Write("CSVs/AINames.csv", NamesFile());
     world.engine.GetResources().AddRoot(resources.root);
   }
-  engine::KeyValueStore& Store() { return *world.store; }
+  engine::KeyValueStore& Store() { return *world.GetStore(); }
   GameStateManager& State() { return *world.state; }
 
   TempResources resources;

@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with an in-memory store, recording measurement services and, on request, the
+// The test engine with an in-memory store, recording measurement services and, on request, the
 // tuning values and the player state started as the main scene starts them.
 
 #include <gtest/gtest.h>
@@ -9,14 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/platform/RecordingMeasurementServices.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/MemoryStore.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/GameTuningValues.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace game::testing {
 
@@ -39,18 +37,12 @@ class TempResources {
   std::filesystem::path root;
 };
 
-class ProgressionWorld {
+class ProgressionWorld : public engine::test::TestEngine {
  public:
+  /// The in-memory store, or `storeOverride` (a file store under test) when given.
   explicit ProgressionWorld(engine::KeyValueStore* storeOverride = nullptr, uint32_t seed = 7)
-      : engine(seed), store(storeOverride ? storeOverride : &memoryStore) {
-    engine.SetService<engine::KeyValueStore>(store);
-    measurements.Register(engine);
+      : TestEngine(Setup(storeOverride, seed)) {
     engine.GetScene().CreateNode("Services")->AddComponent<AnalyticsManager>();
-  }
-  ~ProgressionWorld() {
-    engine.GetScene().Clear();
-    measurements.Unregister(engine);
-    engine.SetService<engine::KeyValueStore>(nullptr);
   }
 
   /// Creates the state before the tuning values on purpose: their execution orders, not the
@@ -66,14 +58,23 @@ class ProgressionWorld {
     Frame();
     return *tuning;
   }
-  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+  void Frame() { RunFrames(1); }
 
-  engine::MemoryStore memoryStore;
-  engine::Engine engine;
-  engine::KeyValueStore* store;
-  engine::RecordingMeasurementServices measurements;
+  /// The in-memory store, whether or not the game sees it (GetStore() is the one it sees).
+  engine::MemoryStore& memoryStore = store;
   GameStateManager* state = nullptr;
   GameTuningValues* tuning = nullptr;
+
+ private:
+  static engine::test::TestEngineOptions Setup(engine::KeyValueStore* storeOverride, uint32_t seed) {
+    engine::test::TestEngineOptions setup;
+    setup.Seed(seed).WithMeasurements();
+    if (storeOverride)
+      setup.WithStore(*storeOverride);
+    else
+      setup.WithStore();
+    return setup;
+  }
 };
 
 }  // namespace game::testing

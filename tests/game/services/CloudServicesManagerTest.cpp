@@ -9,6 +9,7 @@
 #include "engine/platform/DesktopCloudServices.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "game/services/CloudServicesManager.h"
+#include "tests/support/TestEngine.h"
 
 using game::CloudServicesManager;
 
@@ -16,8 +17,6 @@ namespace {
 
 class CloudServicesManagerTest : public testing::Test {
  protected:
-  CloudServicesManagerTest() { engine.SetService<engine::CloudServices>(&cloud); }
-
   CloudServicesManager* Create() {
     auto* m = engine.GetScene().CreateNode("Services")->AddComponent<CloudServicesManager>();
     m->CloudServicesInit().Subscribe([this] {
@@ -28,12 +27,12 @@ class CloudServicesManagerTest : public testing::Test {
     manager = m;
     return m;
   }
-  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+  void Frame() { world.RunFrames(1); }
 
-  engine::LogCapture log;
-  // Services outlive the engine, whose scene teardown still unsubscribes from them.
-  engine::ScriptedCloudServices cloud;
-  engine::Engine engine;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithCloud()};
+  engine::LogCapture& log = world.log;
+  engine::ScriptedCloudServices& cloud = world.cloud;
+  engine::Engine& engine = world.engine;
   CloudServicesManager* manager = nullptr;
   int initCount = 0;
   bool readyDuringInit = false;
