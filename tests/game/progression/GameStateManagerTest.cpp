@@ -333,7 +333,7 @@ TEST(StoredTournament, LoadsAsTheGameWroteItOrRepairedWhole) {
     SCOPED_TRACE(c.what);
     ProgressionWorld world;
     world.engine.GetResources().AddRoot(resources.root);
-    auto& store = *world.store;
+    auto& store = *world.GetStore();
     store.SetString("currentTournamentName", "CUP");
     for (int i = 0; i < 3; ++i) {
       store.SetString(Key("currentTournamentAINames_", i), "Old" + std::to_string(i));
