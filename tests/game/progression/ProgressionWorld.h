@@ -3,6 +3,7 @@
 // tuning values and the player state started as the main scene starts them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,9 @@ class TempResources {
  public:
   TempResources() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           ("rimrivals-progression-" + std::string(info->test_suite_name()) + "-" + info->name());
+    // One folder per process: another build's tests may run the same test at the same time.
+    root = std::filesystem::temp_directory_path() / ("rimrivals-progression-" + std::to_string(::getpid()) +
+                                                     "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
   }
