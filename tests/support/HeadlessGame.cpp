@@ -10,18 +10,7 @@
 
 namespace game::testing {
 
-HeadlessGame::HeadlessGame(const HeadlessGameOptions& o)
-    : TestEngine(engine::test::TestEngineOptions()
-                     .Seed(o.seed)
-                     .Screen(o.width, o.height)
-                     .WithStore()
-                     .WithPhysics()
-                     .WithSilentAudio()
-                     .WithMeasurements()
-                     .WithPhoneServices()
-                     .WithCloud()
-                     .WithDevice()),
-      throughBoot(o.throughBoot) {
+HeadlessGame::HeadlessGame(const HeadlessGameOptions& o) : TestEngine(Setup(o)), throughBoot(o.throughBoot) {
   // The program starts with these; an earlier test in the same process may have changed them.
   GameController::splashScreenInFront = true;
   GameController::splashScreenTime = 0;
@@ -30,6 +19,21 @@ HeadlessGame::HeadlessGame(const HeadlessGameOptions& o)
 
   content::RegisterScenes(GetScene());
   if (o.loadNow) Load();
+}
+
+engine::test::TestEngineOptions HeadlessGame::Setup(const HeadlessGameOptions& o) {
+  engine::test::TestEngineOptions setup;
+  setup.Seed(o.seed)
+      .Screen(o.width, o.height)
+      .WithStore()
+      .WithPhysics()
+      .WithSilentAudio()
+      .WithMeasurements()
+      .WithPhoneServices()
+      .WithCloud()
+      .WithDevice();
+  if (o.window) setup.WithWindow();
+  return setup;
 }
 
 void HeadlessGame::Load() {

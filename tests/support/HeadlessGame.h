@@ -20,6 +20,8 @@ struct HeadlessGameOptions {
   int height = 960;
   /// Load the first scene in the constructor; otherwise call Load() (e.g. after seeding the store).
   bool loadNow = true;
+  /// Render every frame into an offscreen window of the screen's size (`render`), for screenshots.
+  bool window = false;
 };
 
 class HeadlessGame : public engine::test::TestEngine {
@@ -45,6 +47,7 @@ class HeadlessGame : public engine::test::TestEngine {
   int CountAnalyticsEvent(const std::string& name) const;
 
  private:
+  static engine::test::TestEngineOptions Setup(const HeadlessGameOptions& options);
   bool throughBoot;
 };
 

@@ -1,17 +1,14 @@
 // The rating panel over the real main scene, rendered offscreen at a short, a common and a tall aspect
-// ratio. Each picture is written to the working folder to be looked at; here the card and its
-// buttons must lie on screen, apart from each other, and the card must be drawn.
+// ratio. Each picture is saved in the build tree to be looked at; here the card and its buttons must
+// lie on screen, apart from each other, and the card must be drawn.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "game/services/RatingUI.h"
 #include "tests/support/HeadlessGame.h"
@@ -30,31 +27,17 @@ class RatingPanelScreenshotTest : public testing::TestWithParam<Aspect> {};
 
 TEST_P(RatingPanelScreenshotTest, TheOpenPanelSitsOnScreenWithItsButtonsApart) {
   const Aspect aspect = GetParam();
-  engine::WindowSettings settings;
-  settings.width = aspect.width;
-  settings.height = aspect.height;
-  settings.vsync = false;
-  std::string error;
-  auto window = engine::Window::Create(settings, error);
-  if (!window) GTEST_SKIP() << error;
-
   game::testing::HeadlessGameOptions options;
   options.width = aspect.width;
   options.height = aspect.height;
-  options.loadNow = false;
+  options.window = true;
   game::testing::HeadlessGame game(options);
-  game.GetEngine().SetHeadless(false);
-  auto renderer = std::make_unique<engine::Renderer>(*window, game.GetEngine());
-  game.Load();
+  ASSERT_TRUE(game.render->IsReady()) << game.render->GetError();
   engine::Node* root = game.GetScene().Find("RatingUI");
   ASSERT_NE(root, nullptr);
   root->GetComponent<game::RatingUI>()->OpenRatingPrompt();
-  for (int i = 0; i < 10; ++i) {
-    window->PumpEvents(game.GetEngine());
-    game.RunFrames(1);
-  }
-  const std::string file = std::string("rating_panel_") + aspect.name + ".png";
-  EXPECT_TRUE(renderer->SaveScreenshot(file));
+  game.RunFrames(10);
+  EXPECT_TRUE(game.render->SaveScreenshot(std::string("rating_panel_") + aspect.name));
 
   auto* canvas = engine::Canvas::FindFor(*root);
   ASSERT_NE(canvas, nullptr);
@@ -76,15 +59,12 @@ TEST_P(RatingPanelScreenshotTest, TheOpenPanelSitsOnScreenWithItsButtonsApart) {
     buttons.push_back(r);
   }
 
-  // The card's dark blue shows just inside its left edge, halfway up (rows are read from the top).
-  int w = 0, h = 0;
-  const auto pixels = renderer->ReadPixels(w, h);
-  ASSERT_EQ(w, aspect.width);
-  const int x = int(cardRect.min.x) + 16;
-  const int row = h - 1 - int(cardRect.GetCenter().y);
-  const size_t at = (size_t(row) * size_t(w) + size_t(x)) * 4;
-  EXPECT_LT(pixels[at], 90) << "red";
-  EXPECT_GT(pixels[at + 2], pixels[at]) << "more blue than red";
+  // The card's dark blue shows just inside its left edge, halfway up.
+  const engine::test::Pixels frame = game.render->Read();
+  ASSERT_EQ(frame.width, aspect.width);
+  const glm::vec4 inside = frame.At(int(cardRect.min.x) + 16, int(cardRect.GetCenter().y));
+  EXPECT_LT(inside.r, 90 / 255.0f) << "red";
+  EXPECT_GT(inside.b, inside.r) << "more blue than red";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, RatingPanelScreenshotTest,

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/platform/DesktopLocalNotifications.h"
-#include "engine/platform/RecordingPhoneServices.h"
-#include "engine/platform/ScriptedCloudServices.h"
 #include "game/services/CloudServicesManager.h"
 #include "game/services/LocalPushNotifications.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -48,14 +45,13 @@ class UtcZone {
 };
 
 // One start of the game's services object: the cloud services manager and the notifications beside
-// it, on a device whose clock reads `now`.
-class ServicesStart {
+// it, on a device whose clock reads `startTime`; `notifications` stand in for the recording double's.
+class ServicesStart : public engine::test::TestEngine {
  public:
-  ServicesStart(std::chrono::system_clock::time_point now, engine::LocalNotificationService* notifications)
-      : device(engine::DeviceDef{"true", [now] { return now; }}) {
-    engine.SetService(&device);
-    engine.SetService<engine::CloudServices>(&cloud);
-    phone.Register(engine);
+  ServicesStart(std::chrono::system_clock::time_point startTime,
+                engine::LocalNotificationService* notifications)
+      : TestEngine(engine::test::TestEngineOptions().WithDevice().WithCloud().WithPhoneServices()) {
+    now = startTime;
     if (notifications) engine.SetService<engine::LocalNotificationService>(notifications);
     engine::Node* node = engine.GetScene().CreateNode("Services");
     manager = node->AddComponent<game::CloudServicesManager>();
@@ -63,9 +59,10 @@ class ServicesStart {
     notifier->HackerMessageUpdated().Subscribe([this] { ++hackerUpdates; });
     Frame();
   }
+  // The event's handler counts into this object until the scene is gone.
   ~ServicesStart() { engine.GetScene().Clear(); }
 
-  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+  void Frame() { RunFrames(1); }
   /// The cloud check reports `status` and the manager acts on it.
   void CompleteCloudCheck(int status) {
     cloud.checkStatus = status;
@@ -73,11 +70,6 @@ class ServicesStart {
     Frame();
   }
 
-  // Services outlive the engine, whose teardown still disconnects from them.
-  engine::RecordingPhoneServices phone;
-  engine::ScriptedCloudServices cloud;
-  engine::Device device;
-  engine::Engine engine;
   game::CloudServicesManager* manager = nullptr;
   LocalPushNotifications* notifier = nullptr;
   int hackerUpdates = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/RecordingPhoneServices.h"
 #include "game/services/SocialManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -16,17 +17,16 @@ using game::SocialManager;
 
 class SocialManagerTest : public testing::Test {
  protected:
-  SocialManagerTest() { phone.Register(engine); }
-
   SocialManager* StartOneFrame() {
     auto* manager = engine.GetScene().CreateNode("Services")->AddComponent<SocialManager>();
     engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
     return manager;
   }
 
-  engine::LogCapture log;
-  engine::RecordingPhoneServices phone;
-  engine::Engine engine;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithPhoneServices()};
+  engine::LogCapture& log = world.log;
+  engine::RecordingPhoneServices& phone = world.phone;
+  engine::Engine& engine = world.engine;
 };
 
 TEST_F(SocialManagerTest, ARefusedSignInLogsOnlyFailedToAuthenticate) {
