@@ -1,9 +1,10 @@
 #pragma once
 // An engine context for tests, built from one set of options: a fixed frame time and seed, a screen
 // of a chosen size, a log capture, and on request the services a scene reaches for (an in-memory
-// store, physics, an audio device, recording measurement and phone services, a scripted cloud double,
-// a device on a test clock) and an offscreen window that renders every frame. Runs frames by count, by game
-// time or until a condition holds. Scene fixtures derive from it; HeadlessGame is the whole game on it.
+// store, physics, an audio device, recording measurement and phone services, a scripted cloud
+// double, a device on a test clock) and an offscreen window that renders every frame. Runs frames by
+// count, by game time or until a condition holds. Scene fixtures derive from it; HeadlessGame is the
+// whole game on it.
 
 #include <chrono>
 #include <cstdint>
