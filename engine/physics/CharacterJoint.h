@@ -18,9 +18,9 @@ class CharacterJoint : public ComponentT<CharacterJoint, Joint> {
   float GetSwing1Limit() const { return swing1; }
   float GetSwing2Limit() const { return swing2; }
 
+ private:
   std::unique_ptr<JointState> Build(const JointFrame& frame) const override;
 
- private:
   glm::vec3 swingAxis{0, 1, 0};
   float lowTwist = -20.0f;
   float highTwist = 70.0f;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSimulation;
 struct ClothState;
 
 class Cloth : public ComponentT<Cloth> {
@@ -54,10 +54,10 @@ class Cloth : public ComponentT<Cloth> {
   void RemapReferences(ReferenceMap& map) override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsSimulation;
   void MarkDirty();
 
-  PhysicsWorld* world = nullptr;
+  PhysicsSimulation* simulation = nullptr;
   ClothState* state = nullptr;  // owned by the world while registered
   ClothMesh mesh;
   std::vector<uint32_t> pinned;

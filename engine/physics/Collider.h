@@ -10,7 +10,7 @@
 namespace engine {
 
 class Rigidbody;
-class PhysicsWorld;
+class PhysicsSimulation;
 struct ColliderState;
 
 class Collider : public Component {
@@ -42,8 +42,8 @@ class Collider : public Component {
   void MarkShapeDirty();
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world = nullptr;
+  friend class PhysicsSimulation;
+  PhysicsSimulation* simulation = nullptr;
   ColliderState* state = nullptr;  // owned by the world while registered
   PhysicsMaterial material;
   glm::vec3 center{0, 0, 0};

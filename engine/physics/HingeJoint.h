@@ -14,9 +14,9 @@ class HingeJoint : public ComponentT<HingeJoint, Joint> {
   float GetMinLimit() const { return minAngle; }
   float GetMaxLimit() const { return maxAngle; }
 
+ private:
   std::unique_ptr<JointState> Build(const JointFrame& frame) const override;
 
- private:
   float minAngle = -80.0f;
   float maxAngle = 0.0f;
   bool useLimits = true;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSimulation;
 struct JointFrame;
 struct JointState;
 
@@ -36,16 +36,16 @@ class Joint : public Component {
   void OnDisable() override;
   void RemapReferences(ReferenceMap& map) override;
 
-  /// Makes the constraint; `frame` is the joint's pose in each body's frame.
-  virtual std::unique_ptr<JointState> Build(const JointFrame& frame) const = 0;
-
  protected:
   /// Rebuilds the constraint with the new settings.
   void MarkDirty();
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world = nullptr;
+  friend class PhysicsSimulation;
+  /// Makes the constraint; `frame` is the joint's pose in each body's frame.
+  virtual std::unique_ptr<JointState> Build(const JointFrame& frame) const = 0;
+
+  PhysicsSimulation* simulation = nullptr;
   JointState* state = nullptr;  // owned by the world while connected
   Ref<Rigidbody> connectedBody;
   glm::vec3 anchor{0, 0, 0};

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSimulation;
 struct BodyState;
 
 class Rigidbody : public ComponentT<Rigidbody> {
@@ -75,8 +75,8 @@ class Rigidbody : public ComponentT<Rigidbody> {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world = nullptr;
+  friend class PhysicsSimulation;
+  PhysicsSimulation* simulation = nullptr;
   BodyState* state = nullptr;  // owned by the world while registered
   float mass = 1.0f;
   float drag = 0.0f;
