@@ -13,6 +13,7 @@ class CharacterJoint : public ComponentT<CharacterJoint, Joint> {
   /// Limits in degrees; twist turns about the main axis.
   void SetTwistLimits(float lowDegrees, float highDegrees);
   void SetSwingLimits(float swing1Degrees, float swing2Degrees);
+  /// The limits in degrees, as set (the twist range sorted).
   float GetLowTwistLimit() const { return lowTwist; }
   float GetHighTwistLimit() const { return highTwist; }
   float GetSwing1Limit() const { return swing1; }

@@ -15,14 +15,17 @@ struct ColliderState;
 
 class Collider : public Component {
  public:
+  /// A solid collider with the default material, centred on its node.
   Collider() = default;
   /// Copies settings only; the copy registers with the world when it is enabled.
   Collider(const Collider& other);
+  /// Leaves the world if still registered.
   ~Collider() override;
 
   /// A trigger reports overlaps and pushes nothing. Can change at run time.
   bool IsTrigger() const { return isTrigger; }
   void SetTrigger(bool value);
+  /// Friction and bounciness of the surface.
   const PhysicsMaterial& GetMaterial() const { return material; }
   void SetMaterial(const PhysicsMaterial& value);
   /// Offset of the shape from the node, in the node's local (scaled) units.
@@ -34,7 +37,9 @@ class Collider : public Component {
   /// The shape as authored, node scale not applied.
   virtual ColliderShape GetShape() const = 0;
 
+  /// Enters the running engine's world.
   void OnEnable() override;
+  /// Leaves the world; the triggers it was in get their exits.
   void OnDisable() override;
 
  protected:

@@ -16,11 +16,14 @@ struct JointState;
 
 class Joint : public Component {
  public:
+  /// Tied to the world at the node's origin, about its x axis.
   Joint() = default;
   /// Copies settings; the copy is unconnected until it is enabled and its bodies exist.
   Joint(const Joint& other);
+  /// Removes the constraint if it exists.
   ~Joint() override;
 
+  /// The other body; null ties this one to the world.
   Rigidbody* GetConnectedBody() const { return connectedBody.Get(); }
   void SetConnectedBody(Rigidbody* body);
   /// Pivot in this node's local units.
@@ -32,8 +35,11 @@ class Joint : public Component {
   /// True while the constraint exists in the world.
   bool IsConnected() const;
 
+  /// Registers with the running engine's world; connects once both bodies are in it.
   void OnEnable() override;
+  /// Removes the constraint.
   void OnDisable() override;
+  /// A copied joint ties to the copy of its connected body.
   void RemapReferences(ReferenceMap& map) override;
 
  protected:
