@@ -8,7 +8,9 @@ namespace engine {
 
 class RenderTexture : public Texture {
  public:
+  /// A transparent target of that size in pixels.
   RenderTexture(int width, int height) : Texture(width, height) {}
+  /// Always: its pixels are drawn by a camera.
   bool IsRenderTarget() const override { return true; }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Private to engine/render: the GL copies of meshes and textures, made on first use and refreshed when
-// their CPU data changes. The GL objects die with their CPU owner, or with the context.
+// The GL copies of meshes and textures, made on first use and refreshed when their CPU data
+// changes. The GL objects die with their CPU owner, or with the context.
 
 #include <GLES3/gl3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/GpuCache.h"
+#include "engine/render/internal/GpuCache.h"
 
 #include <algorithm>
 #include <cmath>
