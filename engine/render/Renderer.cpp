@@ -84,11 +84,6 @@ Renderer::Renderer(RenderBackend& b, Engine& e)
   f.blob = blob.get();
   glyphs.reserve(512);
 
-  std::string error;
-  defaultFont = Font::FindDefault(error);
-  if (!defaultFont) Log::Error("No font for text: {}", error);
-  f.defaultFont = defaultFont.get();
-
   engine.AddSystem(this);
   engine.SetService<Renderer>(this);
   const glm::ivec2 size = backend.GetDrawableSize();
@@ -101,6 +96,17 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Finish() { backend.Finish(); }
+
+// Looking the font up costs a fontconfig scan: a headless run without text never pays it.
+const std::shared_ptr<Font>& Renderer::GetDefaultFont() {
+  if (!fontSearched) {
+    fontSearched = true;
+    std::string error;
+    defaultFont = Font::FindDefault(error);
+    if (!defaultFont) Log::Error("No font for text: {}", error);
+  }
+  return defaultFont;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Gathering the scene
@@ -150,6 +156,7 @@ void Renderer::Gather() {
     }
   }
   f.light = LightOf(light);
+  f.defaultFont = f.texts.empty() ? nullptr : GetDefaultFont().get();
   // Cameras that draw into textures go first, so icons are fresh in the same frame's views; then by
   // depth. An insertion sort: stable, few cameras, and no allocation.
   auto before = [](const Camera* a, const Camera* b) {

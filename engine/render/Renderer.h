@@ -54,8 +54,9 @@ class Renderer : public EngineSystem {
   const RenderStats& GetStats() const { return stats; }
   /// Waits until the backend has finished everything drawn so far (for timing).
   void Finish();
-  /// The shared display font of 3D text and the UI (null only if the system has no font at all).
-  const std::shared_ptr<Font>& GetDefaultFont() const { return defaultFont; }
+  /// The shared display font of 3D text and the UI, found on first use (null only if the system has no
+  /// font at all).
+  const std::shared_ptr<Font>& GetDefaultFont();
 
   /// Sets the drawer that runs every frame after the scene is gathered; inside it, the Draw...2D
   /// calls below paint over the scene in window pixels, batched by texture and clip rectangle.
@@ -84,6 +85,7 @@ class Renderer : public EngineSystem {
   Engine& engine;
   RenderStats stats;
   std::shared_ptr<Font> defaultFont;
+  bool fontSearched = false;
   std::shared_ptr<Texture> white;
   std::shared_ptr<Texture> dot;
   std::shared_ptr<Texture> blob;
