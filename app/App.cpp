@@ -22,6 +22,11 @@
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopCloudServices.h"
 #include "engine/platform/DesktopEngineAnalytics.h"
+#include "engine/platform/DesktopGameServices.h"
+#include "engine/platform/DesktopLocalNotifications.h"
+#include "engine/platform/DesktopPushMessaging.h"
+#include "engine/render/GlesBackend.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqliteStore.h"
@@ -52,6 +57,34 @@ int PrintStore(const AppOptions& o) {
   engine::SqliteStore store({o.dataDir});
   for (const auto& [key, value] : store.AllEntries()) std::cout << key << "=" << value << "\n";
   return 0;
+}
+
+// Lines that are not what the file should hold are named on stderr; the ones that are still print.
+int ReportListingProblems(const char* option, const std::filesystem::path& file, bool readable,
+                          const std::string& why, const std::vector<std::string>& problems) {
+  if (!readable) {
+    std::cerr << "rimrivals: " << option << ": cannot read " << file.string() << ": " << why << "\n";
+    return 1;
+  }
+  for (const auto& problem : problems)
+    std::cerr << "rimrivals: " << option << ": " << file.string() << " " << problem << "\n";
+  return problems.empty() ? 0 : 1;
+}
+
+int PrintNotifications(const AppOptions& o) {
+  const auto listing = engine::DesktopLocalNotifications::List(o.dataDir);
+  for (const auto& n : listing.notifications)
+    std::cout << engine::DesktopLocalNotifications::FormatLine(n) << "\n";
+  return ReportListingProblems("--print-notifications",
+                               o.dataDir / engine::DesktopLocalNotifications::FILE_NAME, listing.readable,
+                               listing.why, listing.problems);
+}
+
+int PrintLeaderboard(const AppOptions& o) {
+  const auto listing = engine::DesktopGameServices::List(o.dataDir);
+  for (const auto& line : engine::DesktopGameServices::FormatLines(listing)) std::cout << line << "\n";
+  return ReportListingProblems("--print-leaderboard", o.dataDir / engine::DesktopGameServices::FILE_NAME,
+                               listing.readable, listing.why, listing.problems);
 }
 
 // A designer's check of a CSV file: how the reader sizes and splits it.
@@ -90,6 +123,8 @@ int RunApp(int argc, char** argv) {
   AppOptions o;
   if (auto code = ParseOptions(argc, argv, o, std::cout, std::cerr)) return *code;
   if (o.printStore) return PrintStore(o);
+  if (o.printNotifications) return PrintNotifications(o);
+  if (o.printLeaderboard) return PrintLeaderboard(o);
   if (o.checkCsv) return CheckCsv(*o.checkCsv);
 
   OpenLogFile();
@@ -110,6 +145,11 @@ int RunApp(int argc, char** argv) {
                             : o.ads == AdsMode::Fail ? engine::DesktopAdMediation::Availability::Fail
                                                      : engine::DesktopAdMediation::Availability::Available;
   engine::DesktopAdMediation ads(availability);
+  engine::DesktopLocalNotifications notifications(o.dataDir);
+  engine::DesktopPushMessaging push(o.dataDir);
+  if (o.pushMessage) push.Queue({*o.pushMessage});
+  engine::DesktopGameServices gameServices(
+      {.folder = o.dataDir, .available = o.gameServices, .playerName = {}});
   engine::Device device;
   engine::SqliteStore store({o.dataDir});
 
@@ -124,25 +164,30 @@ int RunApp(int argc, char** argv) {
   engine.SetService<engine::AnalyticsService>(&analytics);
   engine.SetService<engine::AttributionService>(&attribution);
   engine.SetService<engine::CloudServices>(&cloud);
+  engine.SetService<engine::LocalNotificationService>(&notifications);
+  engine.SetService<engine::PushMessagingService>(&push);
+  engine.SetService<engine::GameServicesClient>(&gameServices);
   engine::Log::Info("Rim Rivals {} starting (seed {}, data in {})", RR_VERSION, seed, o.dataDir.string());
 
+  // The one place that knows whether there is a window: the backend it picks.
   std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::RenderBackend> backend;
   std::unique_ptr<engine::WindowTextInput> textInput;
-  if (!o.headless) {
+  if (o.headless) {
+    backend = std::make_unique<engine::HeadlessBackend>();
+  } else {
     std::string error;
     window = engine::Window::Create({o.width, o.height, o.fullscreen, true, "Rim Rivals"}, error);
     if (!window) {
       std::cerr << "rimrivals: " << error << "\n";
       return 1;
     }
-    const glm::ivec2 size = window->GetDrawableSize();
-    engine.GetScreen().Set(size.x, size.y, window->GetDpi());
-    // The renderer registers itself as the frame's drawing system and as a service.
-    renderer = std::make_unique<engine::Renderer>(*window, engine);
+    backend = std::make_unique<engine::GlesBackend>(*window);
     textInput = std::make_unique<engine::WindowTextInput>(*window);
     engine.SetService<engine::TextInputSource>(textInput.get());
   }
+  // The renderer registers itself as the frame's drawing system and as a service.
+  engine::Renderer renderer(*backend, engine);
   engine::PhysicsWorld physics;
   engine.AddSystem(&physics);
   engine.SetService(&physics);
@@ -164,12 +209,12 @@ int RunApp(int argc, char** argv) {
   if (o.deepLink) cloud.DeliverDeepLink(*o.deepLink);
 
   // Offscreen and headless runs use the fixed frame time, so they replay exactly.
-  const bool fixedTime = !window || window->IsOffscreen();
+  const bool fixedTime = !backend->IsWatched();
   auto last = std::chrono::steady_clock::now();
   size_t nextShot = 0;
   int status = 0;
   while (!ShouldStop(engine, o, device, match)) {
-    if (window && !window->PumpEvents(engine)) break;
+    if (!backend->PumpEvents(engine)) break;
     auto now = std::chrono::steady_clock::now();
     float dt =
         fixedTime ? engine::Engine::HEADLESS_FRAME_TIME : std::chrono::duration<float>(now - last).count();
@@ -179,16 +224,18 @@ int RunApp(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
+    // Push messages arrive with the frame's other outside events, on this thread.
+    push.DeliverPending();
     engine.Frame(dt);
-    while (renderer && o.screenshot && nextShot < o.screenshotTimes.size() &&
+    while (o.screenshot && nextShot < o.screenshotTimes.size() &&
            engine.GetTime().GetTime() >= o.screenshotTimes[nextShot] - 1e-6) {
       const std::string name = ScreenshotName(o, nextShot++);
-      if (!renderer->SaveScreenshot(name)) {
+      if (!renderer.SaveScreenshot(name)) {
         std::cerr << "rimrivals: could not write screenshot " << name << "\n";
         status = 1;
       }
     }
-    if (window) window->Present();
+    backend->Present();
     if (o.screenshot && nextShot == o.screenshotTimes.size() && !o.frames && !o.seconds) break;
   }
 

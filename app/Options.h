@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PushMessagingService.h"
 #include "game/menus/MenuType.h"
 
 namespace rr {
@@ -36,6 +37,12 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   std::vector<double> screenshotTimes;
   std::optional<std::string> deepLink;
+  bool printNotifications = false;
+  bool printLeaderboard = false;
+  /// False: every sign-in to the game services is refused.
+  bool gameServices = true;
+  /// The data of one remote message to deliver once the cloud services are ready.
+  std::optional<engine::PushData> pushMessage;
   bool startMatch = false;
   bool autoplay = false;
   std::optional<std::filesystem::path> trace;

@@ -11,6 +11,7 @@
 #include "content/screens/GameplayHudScreen.h"
 #include "content/screens/RewardedVideoScreen.h"
 #include "content/screens/Screens.h"
+#include "content/screens/RatingPanel.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
+#include "game/services/LocalPushNotifications.h"
+#include "game/services/SocialManager.h"
 
 namespace content {
 
@@ -65,6 +68,8 @@ void BuildServices(engine::Scene& scene) {
   services->AddComponent<game::AnalyticsManager>();
   services->AddComponent<game::AttributionManager>();
   services->AddComponent<game::CloudServicesManager>();
+  services->AddComponent<game::LocalPushNotifications>();
+  services->AddComponent<game::SocialManager>();
 }
 
 engine::Node* BuildManagers(engine::Scene& scene) {
@@ -140,8 +145,9 @@ void BuildMainScene(engine::Scene& scene) {
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
   BuildScreens(scene, *canvas, *match->menuController.Get());
-  // Over every screen: the rewarded video's film, then the splash.
+  // Over every screen, under the splash: the rewarded video's film and the rating panel.
   BuildRewardedVideoOverlay(*canvas);
+  BuildRatingPanel(*canvas);
   BuildSplash(*canvas);
 }
 

@@ -1,27 +1,17 @@
 #pragma once
-// The real game, headless: engine with a fixed frame time and seed, physics, a silent audio device,
-// an in-memory store, recording measurement services, a scripted cloud double and a log capture.
-// Loads "Main" (or "Boot", which hands over to it) and is driven by time, taps and keys.
+// The real game, headless: the test engine with physics, a silent audio device, an in-memory store,
+// recording measurement, phone and ad services, a scripted cloud double, a device on a test clock and a
+// log capture. Loads "Main" (or "Boot", which hands over to it) and is driven by time, taps and keys.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Event.h"
-#include "engine/core/Log.h"
-#include "engine/device/Device.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/RecordingAdMediation.h"
-#include "engine/platform/RecordingMeasurementServices.h"
-#include "engine/platform/ScriptedCloudServices.h"
-#include "engine/storage/MemoryStore.h"
 #include "game/menus/MenuType.h"
+#include "tests/support/TestEngine.h"
 
 namespace game::testing {
 
@@ -34,27 +24,18 @@ struct HeadlessGameOptions {
   int height = 960;
   /// Load the first scene in the constructor; otherwise call Load() (e.g. after seeding the store).
   bool loadNow = true;
+  /// Render every frame into an offscreen window of the screen's size (`render`), for screenshots.
+  bool window = false;
 };
 
-class HeadlessGame {
+class HeadlessGame : public engine::test::TestEngine {
  public:
   static constexpr float FRAME_TIME = engine::Engine::HEADLESS_FRAME_TIME;
 
   explicit HeadlessGame(const HeadlessGameOptions& options = {});
-  ~HeadlessGame();
-  HeadlessGame(const HeadlessGame&) = delete;
-  HeadlessGame& operator=(const HeadlessGame&) = delete;
 
   /// Loads the first scene now and runs one frame, so every component has started.
   void Load();
-  engine::Engine& GetEngine() { return *engine; }
-  engine::Scene& GetScene() { return engine->GetScene(); }
-
-  void RunFrames(int count);
-  /// Whole frames of FRAME_TIME covering `seconds`.
-  void RunSeconds(double seconds);
-  /// Runs frame by frame until `condition` holds or `maxSeconds` pass; returns the condition.
-  bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
 
   /// A tap on the left or right quarter of the screen, seen on the next frame.
   void TapLeft();
@@ -66,9 +47,8 @@ class HeadlessGame {
   bool StartMatchAndWaitForPlay();
 
   /// Taps the centre of the button `name` on the screen on top of the stack once that screen has
-  /// settled and the button shows there
-  /// (waiting up to `maxSeconds`), and runs the frames of the press and of the release that clicks it.
-  /// False if it never showed.
+  /// settled and the button shows there (waiting up to `maxSeconds`), and runs the frames of the press
+  /// and of the release that clicks it. False if it never showed.
   bool PressButton(const std::string& name, double maxSeconds = 10);
   /// True when the screen on top of the stack is of that type.
   bool IsOnTop(MenuType type) const;
@@ -81,25 +61,14 @@ class HeadlessGame {
   std::vector<std::string> AnalyticsEvents() const;
   int CountAnalyticsEvent(const std::string& name) const;
 
-  // Declared before the engine: components still reach the services while the scene is torn down.
-  engine::LogCapture log;
-  engine::MemoryStore store;
-  engine::RecordingMeasurementServices measurements;
-  engine::ScriptedCloudServices cloud;
-  /// The ad service: a recording double whose reports the test sends.
-  engine::RecordingAdMediation ads;
-  engine::Device device;
-  engine::PhysicsWorld physics;
-  engine::AudioDevice audio{engine::AudioDeviceDef{true, "", 32}};
-
  private:
-  HeadlessGameOptions options;
-  std::unique_ptr<engine::Engine> engine;
+  static engine::test::TestEngineOptions Setup(const HeadlessGameOptions& options);
+  bool throughBoot;
   std::vector<std::pair<MenuType, std::string>> shown;
-  engine::ScopedConnection shownConnection;
-  engine::ScopedConnection readyConnection;
   // Screens whose entry animation has settled since they were last opened.
   std::set<MenuType> settled;
+  engine::ScopedConnection shownConnection;
+  engine::ScopedConnection readyConnection;
 };
 
 }  // namespace game::testing

@@ -5,46 +5,36 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
 class WindowRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::WindowSettings s;
-    s.width = 200;
-    s.height = 320;
-    s.vsync = false;
-    std::string error;
-    window = engine::Window::Create(s, error);
-    ASSERT_TRUE(window) << error;
-    renderer = std::make_unique<engine::Renderer>(*window, engine);
+    ASSERT_TRUE(world.render->IsReady()) << world.render->GetError();
+    window = &world.render->GetWindow();
+    renderer = &world.render->GetRenderer();
   }
-  void TearDown() override {
-    renderer.reset();
-    window.reset();
-  }
-  /// Colour of the last frame read by Frame(), y from the bottom.
-  glm::vec4 PixelAt(int x, int yFromBottom) const {
-    const uint8_t* p = &rows[(size_t(height - 1 - yFromBottom) * size_t(width) + size_t(x)) * 4];
-    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
-  }
+  /// One frame, read back into `frame`.
   void Frame() {
-    window->PumpEvents(engine);
-    engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-    rows = renderer->ReadPixels(width, height);
+    world.RunFrames(1);
+    frame = world.render->Read();
   }
-  std::vector<uint8_t> rows;
-  int width = 0, height = 0;
-  engine::Engine engine;
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
+  glm::vec4 PixelAt(int x, int yFromBottom) const { return frame.At(x, yFromBottom); }
+
+  engine::test::TestEngine world{engine::test::TestEngineOptions().Screen(200, 320).WithWindow()};
+  engine::Engine& engine = world.engine;
+  engine::Window* window = nullptr;
+  engine::Renderer* renderer = nullptr;
+  engine::test::Pixels frame;
 };
 
 void PushKey(SDL_EventType type, SDL_Keycode key, bool repeat) {
@@ -206,6 +196,68 @@ TEST_F(WindowRendererTest, FlaggedEffectsDrawOverTheOverlayOthersStayUnderIt) {
   EXPECT_LT(PixelAt(size.x / 2, 5).r, 0.05f);
 }
 
+// The scene's light is scene data: the first enabled Light on an active node lights every camera, a
+// disabled one does not, and turning its node turns the light.
+TEST_F(WindowRendererTest, TheScenesFirstEnabledLightLightsTheView) {
+  engine::Scene& scene = engine.GetScene();
+  engine::Node* main = scene.CreateNode("Main Camera");
+  main->SetLocalPosition({0, 0, -5});
+  auto* camera = main->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 1;
+  camera->backgroundColor = {0, 0, 0, 1};
+  // A white wall facing the camera, lit only by the key light.
+  auto white = std::make_shared<engine::Material>(glm::vec4(1, 1, 1, 1));
+  white->rim = 0;
+  white->specular = 0;
+  scene.CreateNode("Wall")->AddComponent<engine::MeshRenderer>(engine::Mesh::Quad({4, 4}), white);
+  auto addLight = [&](const char* name, glm::vec3 color) {
+    auto* light = scene.CreateNode(name)->AddComponent<engine::Light>();
+    light->color = color;
+    light->skyColor = light->groundColor = {0, 0, 0};
+    return light;
+  };
+  engine::Light* red = addLight("Red", {1, 0, 0});  // shines along +z, onto the wall
+  addLight("Green", {0, 1, 0});
+  red->SetEnabled(false);
+  Frame();
+  const glm::vec2 centre(frame.width / 2, frame.height / 2);
+  EXPECT_GT(PixelAt(centre.x, centre.y).g, 0.6f) << "the first enabled light";
+  EXPECT_LT(PixelAt(centre.x, centre.y).r, 0.05f) << "a disabled light is not used";
+  red->SetEnabled(true);
+  Frame();
+  EXPECT_GT(PixelAt(centre.x, centre.y).r, 0.6f);
+  EXPECT_LT(PixelAt(centre.x, centre.y).g, 0.05f);
+  // Turned to shine along the wall, the key light barely reaches its face.
+  red->GetNode().SetLocalEulerAngles({0, 90, 0});
+  Frame();
+  EXPECT_LT(PixelAt(centre.x, centre.y).r, 0.4f);
+}
+
+// A texture kept across a window's life (a shared static picture, as the hoop nets' lattice) is
+// uploaded again to the next window's context, even when the new GL cache reuses the old one's memory.
+TEST(WindowRendererLifetime, ATextureOutlivingItsContextIsUploadedAgainToTheNext) {
+  auto red = std::make_shared<engine::Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) red->SetPixel(x, y, {1, 0, 0, 1});
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    engine::test::TestEngine world(engine::test::TestEngineOptions().Screen(64, 64).WithWindow());
+    ASSERT_TRUE(world.render->IsReady()) << world.render->GetError();
+    engine::Node* camera = world.GetScene().CreateNode("Main Camera");
+    camera->SetLocalPosition({0, 0, -5});
+    camera->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 1, 1};
+    auto* sprite = world.GetScene().CreateNode("Sprite")->AddComponent<engine::SpriteRenderer>();
+    sprite->texture = red;
+    sprite->size = {8, 8};
+    world.RunFrames(1);
+    const engine::test::Pixels frame = world.render->Read();
+    const glm::vec4 centre = frame.At(frame.width / 2, frame.height / 2);
+    EXPECT_GT(centre.r, 0.95f);
+    EXPECT_LT(centre.b, 0.05f);
+  }
+}
+
 TEST(WindowTest, NoDisplayIsOneClearLine) {
   const char* before = getenv("SDL_VIDEODRIVER");
   std::string saved = before ? before : "";
@@ -215,7 +267,10 @@ TEST(WindowTest, NoDisplayIsOneClearLine) {
   EXPECT_FALSE(w);
   EXPECT_EQ(error,
             "No display available (set SDL_VIDEODRIVER=offscreen to render without one, or use --headless)");
-  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  if (before)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -79,19 +79,19 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   EXPECT_TRUE(keyboard.active);
   EXPECT_EQ(events->GetSelected(), fieldNode);
 
-  engine.GetInput().InjectText("J\xC3\xBCrgen");  // Jürgen
+  world.GetInput().InjectText("J\xC3\xBCrgen");  // Jürgen
   Frame();
   EXPECT_EQ(field->GetText(), "J\xC3\xBCrgen");
 
   // Backspace removes a whole character, also a multi-byte one.
   for (int i = 0; i < 5; ++i) {
-    engine.GetInput().InjectKeyPress(engine::Key::Backspace);
+    world.GetInput().InjectKeyPress(engine::Key::Backspace);
     Frame(2);
   }
   EXPECT_EQ(field->GetText(), "J");
 
   // A paste with a line feed, an invalid byte and a character beyond the limit.
-  engine.GetInput().InjectText(
+  world.GetInput().InjectText(
       "ab\ncd\xFF"
       "ef\xF0\x9F\x98\x80");
   Frame();
@@ -108,7 +108,7 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   EXPECT_FALSE(field->IsEditing());
   EXPECT_FALSE(keyboard.active);
   EXPECT_EQ(ended, field->GetText());
-  engine.GetInput().InjectText("zz");
+  world.GetInput().InjectText("zz");
   Frame();
   EXPECT_EQ(field->GetText(), ended) << "text typed after the edit goes nowhere";
 }
