@@ -9,6 +9,7 @@
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
 #include "content/screens/GameplayHudScreen.h"
+#include "content/screens/Pictures.h"
 #include "content/screens/RewardedVideoScreen.h"
 #include "content/screens/Screens.h"
 #include "content/screens/RatingPanel.h"
@@ -77,6 +78,8 @@ engine::Node* BuildManagers(engine::Scene& scene) {
   managers->AddComponent<game::GameTuningValues>();
   managers->AddComponent<game::GameStateManager>();
   auto* data = managers->AddComponent<game::GameData>();
+  // The face of an opponent not met yet, on the bracket.
+  data->emptyCharacterIcon = UnknownFacePicture();
   engine::Node* templates = managers->CreateChild("Templates");
   SplitGroups(BuildCharacterTemplates(scene, *templates), CHARACTER_GROUPS, data->charactersCommon,
               data->charactersRare, data->charactersLegendary);
