@@ -67,20 +67,21 @@ game::BaseMenu* BuildTournamentScreen(engine::Node& canvas) {
   engine::Node* titleBox = Box(root, "TitleBox", {330, 50}, {0, -100}, TOP);
   screen->title = Heading(*titleBox, "Title", "", 38, {330, 50}, {0, 0}, CENTER, palette::ORANGE);
 
-  engine::Node* panel = Panel(root, "Panel", {344, 300}, {0, 55});
+  // On notched screens the screen itself moves the panel to (0, 30) and continue to (0, -250): the
+  // panel is short enough that the trophy row still fits between them there.
+  engine::Node* panel = Panel(root, "Panel", {344, 280}, {0, 55});
   const auto cross = CrossPicture();
   screen->panel = panel;
   screen->holder1 = Holder(*panel, 0, cross);
   screen->holder2 = Holder(*panel, 1, cross);
   screen->holder3 = Holder(*panel, 2, cross);
 
-  // The trophy at the end of the bracket, centred under the panel.
-  engine::Node* trophy = Box(*screen->holder3.Get(), "TrophyGroup", {120, 130}, {-COLUMN_X[2], -225});
-  Picture(*Box(*trophy, "TrophyGold", {76, 95}, {0, 12}), TrophyPicture(TrophyKind::Gold));
-  Picture(*Box(*trophy, "TrophySilver", {76, 95}, {0, 12}), TrophyPicture(TrophyKind::Silver));
-  Picture(*Box(*trophy, "TrophyBronze", {76, 95}, {0, 12}), TrophyPicture(TrophyKind::Bronze));
-  Label(*trophy, "TrophyName", "GOLD", 22, {140, 28}, {0, -50}, CENTER, engine::TextAnchor::MiddleCenter,
-        palette::GOLD);
+  // The trophy at the end of the bracket, under the panel, its name beside it.
+  engine::Node* trophy = Box(*screen->holder3.Get(), "TrophyGroup", {220, 92}, {-COLUMN_X[2], -186});
+  Picture(*Box(*trophy, "TrophyGold", {72, 90}, {-52, 0}), TrophyPicture(TrophyKind::Gold));
+  Picture(*Box(*trophy, "TrophySilver", {72, 90}, {-52, 0}), TrophyPicture(TrophyKind::Silver));
+  Picture(*Box(*trophy, "TrophyBronze", {72, 90}, {-52, 0}), TrophyPicture(TrophyKind::Bronze));
+  Heading(*trophy, "TrophyName", "GOLD", 28, {130, 40}, {48, 0}, CENTER, palette::GOLD);
 
   const ButtonParts next = BigButton(root, "ContinueButton", "CONTINUE", Accent::Orange, {210, 62}, {0, -272},
                                      [screen] { screen->ContinueButtonCallback(); });
