@@ -136,7 +136,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
       ->check(CLI::IsMember({"on", "off"}).description(""));
 
   app.add_flag("--start-match", o.startMatch, "Start a match right after start-up, skipping the screens");
-  app.add_flag("--autoplay", o.autoplay, "A bot taps for the human's side");
+  app.add_flag("--autoplay", o.autoplay,
+               "A bot plays whole tournaments through the screens (with --start-match: that match only)");
   std::string trace;
   std::string record;
   std::string replay;
@@ -150,8 +151,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
       app.add_option("--replay", replay, "Feed the inputs recorded in FILE back in")->type_name("FILE");
   int tournaments = 0;
   auto* tournamentsOpt =
-      app.add_option("--tournaments", tournaments, "With --autoplay: stop after N finished tournaments")
-          ->type_name("N");
+      app.add_option("--tournaments", tournaments, "Stop after N finished tournaments")->type_name("N");
   std::string ads = "available";
   app.add_option("--ads", ads,
                  "Rewarded videos: available (default), none (none loaded) or fail (showing fails)")
