@@ -132,6 +132,9 @@ int RunApp(int argc, char** argv) {
     renderer = std::make_unique<engine::Renderer>(*window, engine);
     textInput = std::make_unique<engine::WindowTextInput>(*window);
     engine.SetService<engine::TextInputSource>(textInput.get());
+    // The desktop's vibration: an attached game controller's motor, when it has one.
+    device.SetRumble(
+        [w = window.get()](float strength, int milliseconds) { return w->Rumble(strength, milliseconds); });
   }
   engine::PhysicsWorld physics;
   engine.AddSystem(&physics);
