@@ -67,7 +67,8 @@ class HeadlessGame {
   engine::MemoryStore store;
   engine::RecordingMeasurementServices measurements;
   engine::ScriptedCloudServices cloud;
-  engine::Device device;
+  /// Never a browser: the launcher `true` exits at once, and the log says what would have opened.
+  engine::Device device{engine::DeviceDef{"true"}};
   engine::PhysicsWorld physics;
   engine::AudioDevice audio{engine::AudioDeviceDef{true, "", 32}};
 
