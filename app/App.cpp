@@ -21,6 +21,9 @@
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopCloudServices.h"
 #include "engine/platform/DesktopEngineAnalytics.h"
+#include "engine/platform/DesktopGameServices.h"
+#include "engine/platform/DesktopLocalNotifications.h"
+#include "engine/platform/DesktopPushMessaging.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqliteStore.h"
@@ -51,6 +54,34 @@ int PrintStore(const AppOptions& o) {
   engine::SqliteStore store({o.dataDir});
   for (const auto& [key, value] : store.AllEntries()) std::cout << key << "=" << value << "\n";
   return 0;
+}
+
+// Lines that are not what the file should hold are named on stderr; the ones that are still print.
+int ReportListingProblems(const char* option, const std::filesystem::path& file, bool readable,
+                          const std::string& why, const std::vector<std::string>& problems) {
+  if (!readable) {
+    std::cerr << "rimrivals: " << option << ": cannot read " << file.string() << ": " << why << "\n";
+    return 1;
+  }
+  for (const auto& problem : problems)
+    std::cerr << "rimrivals: " << option << ": " << file.string() << " " << problem << "\n";
+  return problems.empty() ? 0 : 1;
+}
+
+int PrintNotifications(const AppOptions& o) {
+  const auto listing = engine::DesktopLocalNotifications::List(o.dataDir);
+  for (const auto& n : listing.notifications)
+    std::cout << engine::DesktopLocalNotifications::FormatLine(n) << "\n";
+  return ReportListingProblems("--print-notifications",
+                               o.dataDir / engine::DesktopLocalNotifications::FILE_NAME, listing.readable,
+                               listing.why, listing.problems);
+}
+
+int PrintLeaderboard(const AppOptions& o) {
+  const auto listing = engine::DesktopGameServices::List(o.dataDir);
+  for (const auto& line : engine::DesktopGameServices::FormatLines(listing)) std::cout << line << "\n";
+  return ReportListingProblems("--print-leaderboard", o.dataDir / engine::DesktopGameServices::FILE_NAME,
+                               listing.readable, listing.why, listing.problems);
 }
 
 // A designer's check of a CSV file: how the reader sizes and splits it.
@@ -87,6 +118,8 @@ int RunApp(int argc, char** argv) {
   AppOptions o;
   if (auto code = ParseOptions(argc, argv, o, std::cout, std::cerr)) return *code;
   if (o.printStore) return PrintStore(o);
+  if (o.printNotifications) return PrintNotifications(o);
+  if (o.printLeaderboard) return PrintLeaderboard(o);
   if (o.checkCsv) return CheckCsv(*o.checkCsv);
 
   OpenLogFile();
@@ -103,6 +136,11 @@ int RunApp(int argc, char** argv) {
   engine::DesktopAnalytics analytics(analyticsDir);
   engine::DesktopAttribution attribution(analyticsDir);
   engine::DesktopCloudServices cloud;
+  engine::DesktopLocalNotifications notifications(o.dataDir);
+  engine::DesktopPushMessaging push(o.dataDir);
+  if (o.pushMessage) push.Queue({*o.pushMessage});
+  engine::DesktopGameServices gameServices(
+      {.folder = o.dataDir, .available = o.gameServices, .playerName = {}});
   engine::Device device;
   engine::SqliteStore store({o.dataDir});
 
@@ -114,6 +152,9 @@ int RunApp(int argc, char** argv) {
   engine.SetService<engine::AnalyticsService>(&analytics);
   engine.SetService<engine::AttributionService>(&attribution);
   engine.SetService<engine::CloudServices>(&cloud);
+  engine.SetService<engine::LocalNotificationService>(&notifications);
+  engine.SetService<engine::PushMessagingService>(&push);
+  engine.SetService<engine::GameServicesClient>(&gameServices);
   engine::Log::Info("Rim Rivals {} starting (seed {}, data in {})", RR_VERSION, seed, o.dataDir.string());
 
   std::unique_ptr<engine::Window> window;
@@ -169,6 +210,8 @@ int RunApp(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
+    // Push messages arrive with the frame's other outside events, on this thread.
+    push.DeliverPending();
     engine.Frame(dt);
     while (renderer && o.screenshot && nextShot < o.screenshotTimes.size() &&
            engine.GetTime().GetTime() >= o.screenshotTimes[nextShot] - 1e-6) {

@@ -32,6 +32,30 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
 }
 
+// "KEY=VALUE[,KEY=VALUE...]": keys not empty and not repeated; a value may be empty or hold '='.
+bool ParsePushData(const std::string& text, engine::PushData& data, std::string& why) {
+  std::string_view rest(text);
+  for (;;) {
+    const size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    const size_t equals = item.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+      why = "expected KEY=VALUE pairs separated by commas";
+      return false;
+    }
+    std::string key(item.substr(0, equals));
+    for (const auto& [existing, value] : data) {
+      if (existing == key) {
+        why = "a key may appear only once";
+        return false;
+      }
+    }
+    data.emplace_back(std::move(key), std::string(item.substr(equals + 1)));
+    if (comma == std::string_view::npos) return true;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
@@ -59,6 +83,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   app.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/rimrivals)");
   app.add_flag("--direct", o.direct, "Open the main scene without the boot scene");
   app.add_flag("--print-store", o.printStore, "Print every stored key as key=value, sorted, and exit");
+  app.add_flag("--print-notifications", o.printNotifications,
+               "Print the scheduled notifications (id, due local time, title, text) and exit");
+  app.add_flag("--print-leaderboard", o.printLeaderboard,
+               "Print the kept leaderboard scores (leaderboard, rank, score, player) and exit");
   auto* csvOpt = app.add_option("--check-csv", checkCsv, "Print how the CSV reader sees FILE, and exit")
                      ->check(CLI::ExistingFile);
   auto* sizeOpt = app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
@@ -69,6 +97,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   std::string deepLink;
   auto* deepLinkOpt =
       app.add_option("--deep-link", deepLink, "Deliver a deep link URL to the game at start-up");
+  std::string pushMessage;
+  auto* pushOpt = app.add_option("--push-message", pushMessage,
+                                 "Deliver a remote message with this data once the cloud services are ready")
+                      ->type_name("KEY=VALUE[,...]");
+  std::string gameServices = "on";
+  app.add_option("--game-services", gameServices, "Game services sign-in: on (default) or off")
+      ->type_name("on|off")
+      ->check(CLI::IsMember({"on", "off"}).description(""));
 
   app.add_flag("--start-match", o.startMatch, "Start a match right after start-up, skipping the screens");
   app.add_flag("--autoplay", o.autoplay, "A bot taps for the human's side");
@@ -126,6 +162,15 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   }
   if (*shotOpt) o.screenshot = screenshot;
   if (*deepLinkOpt) o.deepLink = deepLink;
+  if (*pushOpt) {
+    engine::PushData data;
+    if (std::string why; !ParsePushData(pushMessage, data, why)) {
+      err << "rimrivals: --push-message: " << why << "\n";
+      return 2;
+    }
+    o.pushMessage = std::move(data);
+  }
+  o.gameServices = gameServices == "on";
   if (*traceOpt) o.trace = trace;
   if (*recordOpt) o.record = record;
   if (*replayOpt) o.replay = replay;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PushMessagingService.h"
+
 namespace rr {
 
 struct AppOptions {
@@ -25,6 +27,12 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   std::vector<double> screenshotTimes;
   std::optional<std::string> deepLink;
+  bool printNotifications = false;
+  bool printLeaderboard = false;
+  /// False: every sign-in to the game services is refused.
+  bool gameServices = true;
+  /// The data of one remote message to deliver once the cloud services are ready.
+  std::optional<engine::PushData> pushMessage;
   bool startMatch = false;
   bool autoplay = false;
   std::optional<std::filesystem::path> trace;

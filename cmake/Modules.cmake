@@ -45,7 +45,9 @@ function(rr_test name)
   # programs run under env instead.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
     "RIMRIVALS_RESOURCES=${PROJECT_SOURCE_DIR}/content/resources" ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen)
+  # Test names come from the suites' own name generators, never from a dump of the parameter's bytes.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()

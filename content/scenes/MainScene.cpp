@@ -8,6 +8,7 @@
 #include "content/models/Characters.h"
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
+#include "content/screens/RatingPanel.h"
 #include "content/screens/Screens.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
@@ -30,6 +31,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
+#include "game/services/LocalPushNotifications.h"
+#include "game/services/SocialManager.h"
 
 namespace content {
 
@@ -60,6 +63,8 @@ void BuildServices(engine::Scene& scene) {
   services->AddComponent<game::AnalyticsManager>();
   services->AddComponent<game::AttributionManager>();
   services->AddComponent<game::CloudServicesManager>();
+  services->AddComponent<game::LocalPushNotifications>();
+  services->AddComponent<game::SocialManager>();
 }
 
 engine::Node* BuildManagers(engine::Scene& scene) {
@@ -133,6 +138,8 @@ void BuildMainScene(engine::Scene& scene) {
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
   BuildScreens(scene, *canvas, *match->menuController.Get());
+  // Over every screen, under the splash.
+  BuildRatingPanel(*canvas);
   // Last under the canvas, so it draws over every screen.
   BuildSplash(*canvas);
 }

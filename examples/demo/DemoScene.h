@@ -1,13 +1,13 @@
 #pragma once
 // The renderer's demo scene: a camera framing the arena's bounds, every mesh shape lit in the game's
 // colours, a red sprite, a 3D label, a see-through quad over a white one and a looping confetti burst.
-// Screenshot tests and `--demo-scene` use it.
+// The render_ui_demo program and the demo UI test use it.
 
 #include "engine/core/Scene.h"
 
 namespace examples {
 
-/// Node names the screenshot tests look for.
+/// Names of the nodes a test or a tool can look for.
 inline constexpr const char* DEMO_RED_SPRITE = "RedSprite";
 inline constexpr const char* DEMO_LABEL = "Label";
 inline constexpr const char* DEMO_GLASS = "GlassQuad";

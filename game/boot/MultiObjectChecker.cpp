@@ -6,6 +6,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
+#include "game/services/LocalPushNotifications.h"
+#include "game/services/SocialManager.h"
 
 namespace game {
 
@@ -32,6 +34,8 @@ void MultiObjectChecker::Awake() {
   DisableAll<AnalyticsManager>(node);
   DisableAll<AttributionManager>(node);
   DisableAll<CloudServicesManager>(node);
+  DisableAll<LocalPushNotifications>(node);
+  DisableAll<SocialManager>(node);
   // Destroying marks every component of the copy at once, so none of them wakes afterwards.
   node.GetScene().Destroy(&node);
 }

@@ -32,6 +32,8 @@ TEST(OptionsTest, BadValuesGiveOneLineAndCodeTwo) {
       {"--frames", "abc"}, {"--frames", "0"},       {"--seconds", "-3"},        {"--seconds", "nan"},
       {"--size", "10x"},   {"--size", "12x9999999"}, {"--size", "32x32"},        {"--at", "1"},
       {"--no-such-flag"},  {"--seed", "-1"},         {"--screenshot", "a.png", "--at", "x"},
+      {"--game-services", "maybe"}, {"--push-message", "hackerupdate"}, {"--push-message", "=1"},
+      {"--push-message", "a=1,,b=2"}, {"--push-message", "a=1,a=2"},
   };
   for (const auto& c : cases) {
     Parsed p = Parse(c);
@@ -60,11 +62,28 @@ TEST(OptionsTest, GoodValuesAreRead) {
   EXPECT_EQ(shots.options.screenshotTimes, (std::vector<double>{0.5, 2, 3}));
 }
 
+TEST(OptionsTest, ServiceOptionsAreRead) {
+  Parsed plain = Parse({});
+  ASSERT_FALSE(plain.code.has_value()) << plain.err;
+  EXPECT_TRUE(plain.options.gameServices);
+  EXPECT_FALSE(plain.options.pushMessage);
+
+  Parsed p = Parse({"--game-services", "off", "--push-message", "hackerupdate=1,note=a=b,empty=",
+                    "--print-notifications", "--print-leaderboard"});
+  ASSERT_FALSE(p.code.has_value()) << p.err;
+  EXPECT_FALSE(p.options.gameServices);
+  ASSERT_TRUE(p.options.pushMessage);
+  EXPECT_EQ(*p.options.pushMessage, (engine::PushData{{"hackerupdate", "1"}, {"note", "a=b"}, {"empty", ""}}));
+  EXPECT_TRUE(p.options.printNotifications);
+  EXPECT_TRUE(p.options.printLeaderboard);
+}
+
 TEST(OptionsTest, HelpListsEveryOptionAndVersionPrints) {
   Parsed help = Parse({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* opt : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--direct", "--print-store",
-                          "--check-csv", "--version", "--size", "--fullscreen", "--screenshot", "--at"}) {
+                          "--check-csv", "--version", "--size", "--fullscreen", "--screenshot", "--at",
+                          "--print-notifications", "--print-leaderboard", "--game-services", "--push-message"}) {
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
   }
   Parsed version = Parse({"--version"});

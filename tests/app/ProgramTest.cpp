@@ -4,9 +4,15 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "engine/device/LocalDateTime.h"
 
 namespace {
 
@@ -72,6 +78,120 @@ TEST_F(ProgramTest, NoDisplaySaysHowToRunWithoutOne) {
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.out.find("No display available"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+// The local date and time `days` days after the instant `t`, as the game writes due times.
+std::string LocalIsoPlusDays(std::time_t t, int days) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  engine::LocalDateTime d;
+  d.year = local.tm_year + 1900;
+  d.month = local.tm_mon + 1;
+  d.day = local.tm_mday;
+  d.hour = local.tm_hour;
+  d.minute = local.tm_min;
+  d.second = local.tm_sec;
+  return d.AddDays(days).ToIso8601();
+}
+
+// Every file below `dir` with its size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(
+    const std::filesystem::path& dir) {
+  std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+  }
+  return files;
+}
+
+std::string ReadLog(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "state" / "rimrivals" / "rimrivals.log");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ProgramTest, EveryStartMovesTheOneReturnReminderToTwoDaysAfterIt) {
+  const auto data = dir / "save";
+  const std::string dataArg = "--data-dir '" + data.string() + "'";
+  ProgramRun none = RunProgram("--print-notifications " + dataArg);
+  EXPECT_EQ(none.code, 0);
+  EXPECT_EQ(none.out, "");
+  EXPECT_FALSE(std::filesystem::exists(data)) << "listing creates nothing";
+
+  std::string previousDue;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "second start");
+    const std::time_t before = std::time(nullptr);
+    ASSERT_EQ(RunProgram("--headless --direct --frames 60 --seed 3 " + dataArg).code, 0);
+    const std::time_t after = std::time(nullptr);
+
+    const auto files = Snapshot(data);
+    ProgramRun print = RunProgram("--print-notifications " + dataArg);
+    EXPECT_EQ(print.code, 0);
+    EXPECT_EQ(Snapshot(data), files) << "listing changes nothing on disk";
+    const auto lines = Lines(print.out);
+    ASSERT_EQ(lines.size(), 1u) << print.out;
+    const auto fields = Fields(lines[0]);
+    ASSERT_EQ(fields.size(), 4u) << lines[0];
+    EXPECT_EQ(fields[0], "1");
+    // Due two days after the start, which lies between the two clock readings.
+    EXPECT_GE(fields[1], LocalIsoPlusDays(before, 2));
+    EXPECT_LE(fields[1], LocalIsoPlusDays(after, 2));
+    EXPECT_GE(fields[1], previousDue);
+    EXPECT_EQ(fields[2], "Keep on dunking!");
+    EXPECT_EQ(fields[3], "Don\xE2\x80\x99t let the brothers down. Come back and dunk them again!");
+    previousDue = fields[1];
+  }
+}
+
+TEST_F(ProgramTest, APushMessageWithTheHackerUpdateKeyShowsInTheLog) {
+  const std::string dataArg = "--data-dir '" + (dir / "save").string() + "'";
+  const std::string event = "Remote message \"hackerupdate\": hackerMessageUpdated";
+  ASSERT_EQ(
+      RunProgram("--headless --direct --frames 60 " + dataArg + " --push-message 'hackerupdate=1,note=$(id)'")
+          .code,
+      0);
+  const std::string log = ReadLog(dir);
+  EXPECT_EQ(Count(log, event), 1) << log;
+  EXPECT_EQ(Count(log, "Push message delivered: hackerupdate=1, note=$(id)"), 1) << "values are only data";
+  std::ifstream tokenFile(dir / "save" / "push-token");
+  std::string header, token;
+  std::getline(tokenFile, header);
+  std::getline(tokenFile, token);
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(log.find(token), std::string::npos) << "the registration token is never logged";
+
+  ASSERT_EQ(RunProgram("--headless --direct --frames 60 " + dataArg + " --push-message score=3").code, 0);
+  EXPECT_EQ(Count(ReadLog(dir), event), 0);
+}
+
+TEST_F(ProgramTest, GameServicesOffGiveOneLineAndTheGamePlaysOn) {
+  ProgramRun run = RunProgram("--headless --direct --frames 120 --game-services off --data-dir '" +
+                              (dir / "save").string() + "'");
+  EXPECT_EQ(run.code, 0);
+  const std::string log = ReadLog(dir);
+  EXPECT_EQ(Count(log, "Failed to authenticate"), 1) << log;
+  EXPECT_EQ(Count(log, "uthenticat"), 1) << "nothing else about the sign-in";
+  EXPECT_EQ(Count(log, "stopped after 120 frames"), 1);
 }
 
 TEST_F(ProgramTest, BadValueExitsWithTwo) { EXPECT_EQ(RunProgram("--frames abc").code, 2); }

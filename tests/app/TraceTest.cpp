@@ -3,6 +3,7 @@
 // files are read strictly.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,8 +32,9 @@ class TempDir {
  public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() /
-           ("rimrivals-match-" + std::string(info->test_suite_name()) + "-" + info->name());
+    // One folder per process: another build's tests may run the same test at the same time.
+    path = fs::temp_directory_path() / ("rimrivals-match-" + std::to_string(::getpid()) + "-" +
+                                        info->test_suite_name() + "-" + info->name());
     fs::remove_all(path);
     fs::create_directories(path);
   }

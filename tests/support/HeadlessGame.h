@@ -1,20 +1,13 @@
 #pragma once
-// The real game, headless: engine with a fixed frame time and seed, physics, a silent audio device,
-// an in-memory store, recording measurement services, a scripted cloud double and a log capture.
-// Loads "Main" (or "Boot", which hands over to it) and is driven by time, taps and keys.
+// The real game, headless: the test engine with physics, a silent audio device, an in-memory store,
+// recording measurement and phone services, a scripted cloud double, a device on a test clock and a
+// log capture. Loads "Main" (or "Boot", which hands over to it) and is driven by time, taps and keys.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/device/Device.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/RecordingMeasurementServices.h"
-#include "engine/platform/ScriptedCloudServices.h"
-#include "engine/storage/MemoryStore.h"
+#include "tests/support/TestEngine.h"
 
 namespace game::testing {
 
@@ -27,27 +20,18 @@ struct HeadlessGameOptions {
   int height = 960;
   /// Load the first scene in the constructor; otherwise call Load() (e.g. after seeding the store).
   bool loadNow = true;
+  /// Render every frame into an offscreen window of the screen's size (`render`), for screenshots.
+  bool window = false;
 };
 
-class HeadlessGame {
+class HeadlessGame : public engine::test::TestEngine {
  public:
   static constexpr float FRAME_TIME = engine::Engine::HEADLESS_FRAME_TIME;
 
   explicit HeadlessGame(const HeadlessGameOptions& options = {});
-  ~HeadlessGame();
-  HeadlessGame(const HeadlessGame&) = delete;
-  HeadlessGame& operator=(const HeadlessGame&) = delete;
 
   /// Loads the first scene now and runs one frame, so every component has started.
   void Load();
-  engine::Engine& GetEngine() { return *engine; }
-  engine::Scene& GetScene() { return engine->GetScene(); }
-
-  void RunFrames(int count);
-  /// Whole frames of FRAME_TIME covering `seconds`.
-  void RunSeconds(double seconds);
-  /// Runs frame by frame until `condition` holds or `maxSeconds` pass; returns the condition.
-  bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
 
   /// A tap on the left or right quarter of the screen, seen on the next frame.
   void TapLeft();
@@ -62,19 +46,9 @@ class HeadlessGame {
   std::vector<std::string> AnalyticsEvents() const;
   int CountAnalyticsEvent(const std::string& name) const;
 
-  // Declared before the engine: components still reach the services while the scene is torn down.
-  engine::LogCapture log;
-  engine::MemoryStore store;
-  engine::RecordingMeasurementServices measurements;
-  engine::ScriptedCloudServices cloud;
-  /// Never a browser: the launcher `true` exits at once, and the log says what would have opened.
-  engine::Device device{engine::DeviceDef{"true"}};
-  engine::PhysicsWorld physics;
-  engine::AudioDevice audio{engine::AudioDeviceDef{true, "", 32}};
-
  private:
-  HeadlessGameOptions options;
-  std::unique_ptr<engine::Engine> engine;
+  static engine::test::TestEngineOptions Setup(const HeadlessGameOptions& options);
+  bool throughBoot;
 };
 
 }  // namespace game::testing

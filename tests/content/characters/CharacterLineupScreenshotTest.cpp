@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "content/models/Characters.h"
-#include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
 TEST(CharacterLineupScreenshotTest, SixteenStandInARow) {
-  engine::WindowSettings settings;
-  settings.width = 1600;
-  settings.height = 520;
-  settings.vsync = false;
-  std::string error;
-  auto window = engine::Window::Create(settings, error);
-  if (!window) GTEST_SKIP() << error;
-  engine::Engine engine(5);
-  engine.SetHeadless(false);
-  engine::PhysicsWorld world;
-  engine.AddSystem(&world);
-  engine.SetService(&world);
-  auto renderer = std::make_unique<engine::Renderer>(*window, engine);
-  engine::Scene& scene = engine.GetScene();
+  engine::test::TestEngine lineup(
+      engine::test::TestEngineOptions().Seed(5).Screen(1600, 520).WithPhysics().WithWindow());
+  ASSERT_TRUE(lineup.render->IsReady()) << lineup.render->GetError();
+  engine::Scene& scene = lineup.GetScene();
   scene.Build([&] {
     engine::Node* cam = scene.CreateNode("Main Camera");
     cam->SetLocalPosition({0, 1.6f, -40});
@@ -46,20 +33,14 @@ TEST(CharacterLineupScreenshotTest, SixteenStandInARow) {
       copy->SetActive(true);
     }
   });
-  for (int i = 0; i < 40; ++i) {
-    window->PumpEvents(engine);
-    engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-  }
-  EXPECT_TRUE(renderer->SaveScreenshot("character_lineup.png"));
-  int w = 0, h = 0;
-  auto px = renderer->ReadPixels(w, h);
+  lineup.RunFrames(40);
+  EXPECT_TRUE(lineup.render->SaveScreenshot("character_lineup"));
+  const engine::test::Pixels frame = lineup.render->Read();
   // Not just wall and floor: the figures bring many colours.
-  int bright = 0;
-  for (size_t i = 0; i < px.size(); i += 4) bright += px[i] > 200 || px[i + 1] > 200 || px[i + 2] > 200;
-  EXPECT_GT(bright, w * h / 100);
-  scene.Clear();
-  engine.RemoveSystem(&world);
-  engine.SetService<engine::PhysicsWorld>(nullptr);
+  const int bright = frame.CountSampled({1, 1}, [](const glm::vec4& c) {
+    return c.r > 200 / 255.0f || c.g > 200 / 255.0f || c.b > 200 / 255.0f;
+  });
+  EXPECT_GT(bright, frame.width * frame.height / 100);
 }
 
 }  // namespace

@@ -1,30 +1,28 @@
 #pragma once
-// A headless arena for the characters: physics, a floor at y = 0, the 16 templates in a catalog,
-// and helpers to place fighters and read their skeletons.
+// A headless arena for the characters: the test engine with physics, a floor at y = 0, the 16 templates in a
+// catalog, and helpers to place fighters and read their skeletons.
 
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
 #include "content/models/Characters.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/Player.h"
 #include "game/progression/GameData.h"
+#include "tests/support/TestEngine.h"
 
 namespace game::test {
 
-class CharacterWorld {
+class CharacterWorld : public engine::test::TestEngine {
  public:
-  static constexpr float FRAME = 1.0f / 60.0f;
+  static constexpr float FRAME = engine::Engine::HEADLESS_FRAME_TIME;
 
-  explicit CharacterWorld(uint32_t seed = 7) : engine(seed) {
-    engine.AddSystem(&world);
-    engine.SetService(&world);
+  explicit CharacterWorld(uint32_t seed = 7)
+      : TestEngine(engine::test::TestEngineOptions().Seed(seed).WithPhysics()) {
     engine::Scene& scene = engine.GetScene();
     engine::Node* floor = scene.CreateNode("Floor");
     floor->SetLocalPosition({0, -0.5f, 0});
@@ -36,12 +34,6 @@ class CharacterWorld {
     data->charactersRare.assign(templates.begin() + 6, templates.begin() + 12);
     data->charactersLegendary.assign(templates.begin() + 12, templates.end());
   }
-  ~CharacterWorld() {
-    engine.GetScene().Clear();
-    engine.RemoveSystem(&world);
-    engine.SetService<engine::PhysicsWorld>(nullptr);
-  }
-
   /// A "Bounds" box like the arena's, with the given local scale.
   void AddBounds(const glm::vec3& scale) {
     engine::Node* b = engine.GetScene().CreateNode("Bounds");
@@ -81,8 +73,6 @@ class CharacterWorld {
     return gap;
   }
 
-  engine::Engine engine;
-  engine::PhysicsWorld world;
   engine::Node* catalog = nullptr;
   std::vector<engine::Node*> templates;
   GameData* data = nullptr;

@@ -1,26 +1,27 @@
 #pragma once
-// A headless match for the arena-life tests: physics, an in-memory store with the tuning values and
-// the player state (so the round number is real), the match controller, the arena, two characters
-// without skins at their stand points, a canvas, and everything AddArenaLife adds. The tests drive the
-// controller's own events and state.
+// A match for the arena-life tests, headless or in an offscreen window: physics, an in-memory store
+// with the tuning values and the player state (so the round number is real), the match controller,
+// the arena, two characters at their stand points (without skins unless the catalog is there), a
+// canvas, and everything AddArenaLife adds. The tests drive the controller's own events and state.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "content/models/Arena.h"
 #include "content/effects/MatchEffects.h"
-#include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/MemoryStore.h"
+#include "content/models/Arena.h"
+#include "content/models/Characters.h"
+#include "content/models/Hoops.h"
 #include "engine/ui/Canvas.h"
 #include "game/match/DiamondSpawner.h"
 #include "game/match/FXManager.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/Lit.h"
 #include "game/match/Player.h"
+#include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/GameTuningValues.h"
+#include "tests/support/TestEngine.h"
 
 namespace arenafx {
 
@@ -28,22 +29,24 @@ struct WorldOptions {
   uint32_t seed = 11;
   int width = 540;
   int height = 960;
+  /// Renders every frame in an offscreen window.
+  bool window = false;
+  /// The characters and hoops in a catalog, so the match wears real skins and hangs a real hoop.
+  bool catalog = false;
 };
 
-class ArenaFxWorld {
+class ArenaFxWorld : public engine::test::TestEngine {
  public:
   static constexpr float FRAME = engine::Engine::HEADLESS_FRAME_TIME;
 
-  explicit ArenaFxWorld(const WorldOptions& options = {}) : engine(options.seed) {
-    engine.SetService<engine::KeyValueStore>(&store);
-    engine.AddSystem(&physics);
-    engine.SetService(&physics);
-    engine.GetScreen().Set(options.width, options.height, 160);
+  explicit ArenaFxWorld(const WorldOptions& options = {}) : TestEngine(Setup(options)) {
+    if (render && !render->IsReady()) return;
     engine::Scene& scene = engine.GetScene();
     scene.Build([&] {
       engine::Node* managers = scene.CreateNode("Managers");
       managers->AddComponent<game::GameTuningValues>();
       managers->AddComponent<game::GameStateManager>();
+      if (options.catalog) AddCatalog(*managers);
       arena = content::BuildArena(scene);
       engine::Node* controller = scene.CreateNode("GameplayManager");
       match = controller->AddComponent<game::GameplayManager>();
@@ -59,23 +62,13 @@ class ArenaFxWorld {
     });
     Run(1);
   }
-  ~ArenaFxWorld() {
-    engine.GetScene().Clear();
-    engine.RemoveSystem(&physics);
-    engine.SetService<engine::PhysicsWorld>(nullptr);
-    engine.SetService<engine::KeyValueStore>(nullptr);
-  }
 
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.Frame(FRAME);
-  }
-  void RunSeconds(double seconds) { Run(int(seconds / FRAME + 0.5)); }
+  void Run(int frames) { RunFrames(frames); }
 
   /// Starts a match and runs until play begins, after the slide-in and the countdown.
   void StartPlay() {
     match->StartGameplay();
-    for (int i = 0; i < 600 && !match->GetGameplayStarted(); ++i) Run(1);
-    ASSERT_TRUE(match->GetGameplayStarted());
+    ASSERT_TRUE(RunUntil([&] { return match->GetGameplayStarted(); }, 10));
   }
 
   /// Plays the tournament on to `round` (1..3) and resets the arena for it.
@@ -109,9 +102,6 @@ class ArenaFxWorld {
     return nullptr;
   }
 
-  engine::Engine engine;
-  engine::MemoryStore store;
-  engine::PhysicsWorld physics;
   content::ArenaNodes arena;
   content::ArenaLife life;
   game::GameplayManager* match = nullptr;
@@ -119,6 +109,24 @@ class ArenaFxWorld {
   engine::Canvas* canvas = nullptr;
 
  private:
+  static engine::test::TestEngineOptions Setup(const WorldOptions& options) {
+    engine::test::TestEngineOptions setup;
+    setup.Seed(options.seed).Screen(options.width, options.height, 160).WithStore().WithPhysics();
+    if (options.window) setup.WithWindow();
+    return setup;
+  }
+  void AddCatalog(engine::Node& managers) {
+    auto* data = managers.AddComponent<game::GameData>();
+    engine::Node* templates = managers.CreateChild("Templates");
+    auto characters = content::BuildCharacterTemplates(engine.GetScene(), *templates);
+    data->charactersCommon.assign(characters.begin(), characters.begin() + 6);
+    data->charactersRare.assign(characters.begin() + 6, characters.begin() + 12);
+    data->charactersLegendary.assign(characters.begin() + 12, characters.end());
+    auto hoops = content::BuildHoopTemplates(engine.GetScene(), *templates);
+    data->hoopsCommon.assign(hoops.begin(), hoops.begin() + 6);
+    data->hoopsRare.assign(hoops.begin() + 6, hoops.begin() + 10);
+    data->hoopsLegendary.assign(hoops.begin() + 10, hoops.end());
+  }
   void AddCharacter(const char* name, game::CharacterType type, const engine::Node& standPoint) {
     engine::Node* node = engine.GetScene().CreateNode(name);
     node->SetPosition(standPoint.GetPosition());

@@ -58,7 +58,8 @@ TEST_P(DiamondRounds, OnlyTheQuarterAndSemiFinalHaveDiamonds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, DiamondRounds,
-                         ::testing::Values(RoundCase{1, 1}, RoundCase{2, 1}, RoundCase{3, 0}));
+                         ::testing::Values(RoundCase{1, 1}, RoundCase{2, 1}, RoundCase{3, 0}),
+                         [](const auto& info) { return "Round" + std::to_string(info.param.round); });
 
 struct PickUpCase {
   const char* character;
@@ -100,12 +101,14 @@ TEST_P(DiamondPickUp, OnlyTheHumansCharacterCountsAndEitherTakesIt) {
   EXPECT_EQ(world.DiamondCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, DiamondPickUp,
-                         ::testing::Values(PickUpCase{"Player", 8, true, true},
-                                           PickUpCase{"Player", 12, true, true},
-                                           PickUpCase{"AI", 8, true, false},
-                                           PickUpCase{"AI", 12, true, false},
-                                           PickUpCase{"Player", 0, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Characters, DiamondPickUp,
+    ::testing::Values(PickUpCase{"Player", 8, true, true}, PickUpCase{"Player", 12, true, true},
+                      PickUpCase{"AI", 8, true, false}, PickUpCase{"AI", 12, true, false},
+                      PickUpCase{"Player", 0, false, false}),
+    [](const auto& info) {
+      return info.param.character + std::string("OnLayer") + std::to_string(info.param.layer);
+    });
 
 TEST(DiamondPickUpPhysics, TwoBonesOfOneCharacterInTheSameStepCountOnce) {
   ArenaFxWorld world;
@@ -148,6 +151,7 @@ TEST(DiamondReset, GameplayInitClearsTheFieldAndRestartsTheFirstDelay) {
 }
 
 struct BandCase {
+  const char* name;
   float standY1, standY2, minY, maxY;
   std::vector<SpawnBand> bands;
 };
@@ -163,14 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
     Heights, SpawnBands,
     ::testing::Values(
         // Both on the floor: only above them, a unit in from each end.
-        BandCase{0, 0, 1, 10, {{1, 9}}},
+        BandCase{"BothOnTheFloor", 0, 0, 1, 10, {{1, 9}}},
         // All three bands, in the order above, between, below; either character may be higher.
-        BandCase{4.5f, 8.5f, 0, 12, {{9.5f, 11}, {5.5f, 7.5f}, {1, 3.5f}}},
-        BandCase{7.5f, 0, 1, 10, {{1, 6.5f}}},
+        BandCase{"AboveBetweenAndBelow", 4.5f, 8.5f, 0, 12, {{9.5f, 11}, {5.5f, 7.5f}, {1, 3.5f}}},
+        BandCase{"FirstHigherOnlyBetween", 7.5f, 0, 1, 10, {{1, 6.5f}}},
         // Exactly 3 units is not enough.
-        BandCase{7, 7, 1, 10, {{2, 6}}},
+        BandCase{"ThreeUnitsAreNotEnough", 7, 7, 1, 10, {{2, 6}}},
         // Nowhere clear: the caller draws from the whole range.
-        BandCase{5, 4, 3, 7, {}}));
+        BandCase{"NowhereClear", 5, 4, 3, 7, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DiamondPlacement, SpawnsInsideTheBandAndAcrossTheWidth) {
   ArenaFxWorld world;
@@ -210,7 +215,10 @@ TEST_P(DiamondWidth, FollowsTheScreenShape) {
 INSTANTIATE_TEST_SUITE_P(Aspects, DiamondWidth,
                          ::testing::Values(WidthCase{500, 700, 4.3f}, WidthCase{600, 900, 3.2f},
                                            WidthCase{540, 960, 3.2f}, WidthCase{500, 950, 3.2f},
-                                           WidthCase{500, 1050, 2.6f}));
+                                           WidthCase{500, 1050, 2.6f}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(DiamondGrowIn, PopsUpElasticallyToItsFullSizeWhileItsGlowsPulse) {
   ArenaFxWorld world;

@@ -43,11 +43,13 @@ TEST_P(ScoreConfetti, BlastsAtTheHoopOnlyForTheHumansPoints) {
   EXPECT_EQ(world.EffectCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scorers, ScoreConfetti, ::testing::Values(ScoreCase{true, 1}, ScoreCase{false, 0}));
+INSTANTIATE_TEST_SUITE_P(Scorers, ScoreConfetti, ::testing::Values(ScoreCase{true, 1}, ScoreCase{false, 0}),
+                         [](const auto& info) { return std::string(info.param.isPlayer ? "Player" : "AI"); });
 
 enum class Ending { Won, Lost, Draw };
 
 struct EndCase {
+  const char* name;
   Ending ending;
   size_t showers;
 };
@@ -71,8 +73,9 @@ TEST_P(WinConfetti, ShowersForAWinAndForADraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, WinConfetti,
-                         ::testing::Values(EndCase{Ending::Won, 1}, EndCase{Ending::Lost, 0},
-                                           EndCase{Ending::Draw, 1}));
+                         ::testing::Values(EndCase{"Won", Ending::Won, 1}, EndCase{"Lost", Ending::Lost, 0},
+                                           EndCase{"Draw", Ending::Draw, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EffectsReset, GameplayInitRemovesEveryLiveEffect) {
   ArenaFxWorld world;

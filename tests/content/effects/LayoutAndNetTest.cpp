@@ -35,10 +35,13 @@ TEST_P(ArenaLayout, FitsTheDressingToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, ArenaLayout,
-                         ::testing::Values(LayoutCase{500, 700, 1.2f, -0.4f, -1.5f, 1.5f},     // 1.4
-                                           LayoutCase{600, 900, 1, 0, 0, 0},                   // 1.5
-                                           LayoutCase{500, 1000, 1, 0, 0, 0},                  // 2.0
-                                           LayoutCase{500, 1100, 1, 0.3f, 1.125f, -1.125f}));  // 2.2
+                         ::testing::Values(LayoutCase{500, 700, 1.2f, -0.4f, -1.5f, 1.5f},    // 1.4
+                                           LayoutCase{600, 900, 1, 0, 0, 0},                  // 1.5
+                                           LayoutCase{500, 1000, 1, 0, 0, 0},                 // 2.0
+                                           LayoutCase{500, 1100, 1, 0.3f, 1.125f, -1.125f}),  // 2.2
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // A skin with two capsules and a sphere, like a ragdoll's bones.
 engine::Node* Skin(engine::Scene& scene, const char* name, std::vector<engine::CapsuleCollider*>& capsules) {

@@ -9,60 +9,16 @@
 
 #include "content/models/Arena.h"
 #include "content/models/Hoops.h"
-#include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "game/match/HoopInfo.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rows;
-  /// Colour at a pixel, bottom-left based as screen points are.
-  glm::vec3 At(int x, int yFromBottom) const {
-    const int y = height - 1 - yFromBottom;
-    const uint8_t* p = &rows[(size_t(y) * size_t(width) + size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-};
-
-class OffscreenArena {
- public:
-  OffscreenArena(int w, int h) {
-    engine::WindowSettings settings;
-    settings.width = w;
-    settings.height = h;
-    settings.vsync = false;
-    window = engine::Window::Create(settings, error);
-    if (!window) return;
-    engine.SetHeadless(false);
-    engine.AddSystem(&physics);
-    engine.SetService(&physics);
-    renderer = std::make_unique<engine::Renderer>(*window, engine);
-  }
-  ~OffscreenArena() { engine.GetScene().Clear(); }
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      window->PumpEvents(engine);
-      engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-    }
-  }
-  Pixels Read() {
-    Pixels p;
-    p.rows = renderer->ReadPixels(p.width, p.height);
-    return p;
-  }
-
-  engine::Engine engine;
-  engine::PhysicsWorld physics;
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::string error;
-};
+// The arena's pieces in an offscreen window, with physics for the hoops' nets.
+engine::test::TestEngineOptions Offscreen(int width, int height) {
+  return engine::test::TestEngineOptions().Screen(width, height).WithPhysics().WithWindow();
+}
 
 struct Size {
   int width;
@@ -74,9 +30,9 @@ class ArenaScreenshot : public ::testing::TestWithParam<Size> {};
 
 TEST_P(ArenaScreenshot, ShowsTheCourtTheStandsAndTheHoop) {
   const Size size = GetParam();
-  OffscreenArena arena(size.width, size.height);
-  ASSERT_TRUE(arena.window) << arena.error;
-  engine::Scene& scene = arena.engine.GetScene();
+  engine::test::TestEngine arena(Offscreen(size.width, size.height));
+  ASSERT_TRUE(arena.render->IsReady()) << arena.render->GetError();
+  engine::Scene& scene = arena.GetScene();
   content::ArenaNodes nodes;
   scene.Build([&] {
     nodes = content::BuildArena(scene);
@@ -84,11 +40,10 @@ TEST_P(ArenaScreenshot, ShowsTheCourtTheStandsAndTheHoop) {
     auto hoops = content::BuildHoopTemplates(scene, *catalog);
     scene.Instantiate(*hoops[size_t(size.hoop)], nodes.visualGroup)->SetActive(true);
   });
-  arena.Run(40);
-  const std::string path =
-      "/tmp/rr_arena_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-  ASSERT_TRUE(arena.renderer->SaveScreenshot(path));
-  Pixels frame = arena.Read();
+  arena.RunFrames(40);
+  ASSERT_TRUE(arena.render->SaveScreenshot("arena_" + std::to_string(size.width) + "x" +
+                                           std::to_string(size.height)));
+  const engine::test::Pixels frame = arena.render->Read();
   ASSERT_EQ(frame.width, size.width);
 
   auto* camera = engine::Camera::Main();
@@ -98,19 +53,16 @@ TEST_P(ArenaScreenshot, ShowsTheCourtTheStandsAndTheHoop) {
       camera->WorldToScreenPoint(nodes.hoopGroup->GetPosition() + glm::vec3(content::RING_RADIUS, 0, 0));
   ASSERT_GT(ring.x, 0);
   ASSERT_LT(ring.x, float(size.width));
-  glm::vec3 c = frame.At(int(ring.x), int(ring.y));
+  const glm::vec4 c = frame.At(ring);
   EXPECT_GT(c.r + c.g, 0.8f) << "ring pixel " << c.r << "," << c.g << "," << c.b;
   // The floor in front of the characters is wood: warm and bright.
   glm::vec3 floor = camera->WorldToScreenPoint({0, 0, -0.3f});
-  glm::vec3 wood = frame.At(int(floor.x), std::max(0, int(floor.y)));
+  const glm::vec4 wood = frame.At(int(floor.x), std::max(0, int(floor.y)));
   EXPECT_GT(wood.r, wood.b + 0.15f);
   // Many colours: not blank.
-  int distinct = 0;
-  const glm::vec3 first = frame.At(0, 0);
-  for (int y = 0; y < size.height; y += 17)
-    for (int x = 0; x < size.width; x += 13)
-      if (glm::length(frame.At(x, y) - first) > 0.1f) ++distinct;
-  EXPECT_GT(distinct, 300);
+  const glm::vec4 first = frame.At(0, 0);
+  EXPECT_GT(frame.CountSampled({13, 17}, [&](const glm::vec4& p) { return glm::length(p - first) > 0.1f; }),
+            300);
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitSizes, ArenaScreenshot,
@@ -120,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(PortraitSizes, ArenaScreenshot,
                          });
 
 TEST(HoopGallery, EveryHoopIsRenderedWithItsIcon) {
-  OffscreenArena gallery(1200, 900);
-  ASSERT_TRUE(gallery.window) << gallery.error;
-  engine::Scene& scene = gallery.engine.GetScene();
+  engine::test::TestEngine gallery(Offscreen(1200, 900));
+  ASSERT_TRUE(gallery.render->IsReady()) << gallery.render->GetError();
+  engine::Scene& scene = gallery.GetScene();
   std::vector<engine::Node*> hoops;
   scene.Build([&] {
     engine::Node* cam = scene.CreateNode("Main Camera");
@@ -138,8 +90,8 @@ TEST(HoopGallery, EveryHoopIsRenderedWithItsIcon) {
       copy->SetActive(true);
     }
   });
-  gallery.Run(30);
-  ASSERT_TRUE(gallery.renderer->SaveScreenshot("/tmp/rr_hoops_gallery.png"));
+  gallery.RunFrames(30);
+  ASSERT_TRUE(gallery.render->SaveScreenshot("hoops_gallery"));
   for (engine::Node* hoop : hoops) {
     auto* info = hoop->GetComponent<game::HoopInfo>();
     ASSERT_NE(info, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// A headless match for the hoop tests: a physics world, the arena with its hoop group, a real hoop
-// model in "VisualGroup" and the match controller, which the tests bring into the running state.
+// A headless match for the hoop tests: the test engine with physics, the arena with its hoop group,
+// a real hoop model in "VisualGroup" and the match controller, which the tests bring into the
+// running state.
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,18 @@
 
 #include "content/models/Arena.h"
 #include "content/models/Hoops.h"
-#include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/HoopController.h"
 #include "game/match/Player.h"
+#include "tests/support/TestEngine.h"
 
 namespace hooptest {
 
-class HoopWorld {
+class HoopWorld : public engine::test::TestEngine {
  public:
-  explicit HoopWorld(int hoopIndex = 0) {
-    engine.AddSystem(&physics);
-    engine.SetService(&physics);
+  explicit HoopWorld(int hoopIndex = 0) : TestEngine(engine::test::TestEngineOptions().WithPhysics()) {
     engine::Scene& scene = engine.GetScene();
     scene.Build([&] {
       engine::Node* managers = scene.CreateNode("Managers");
@@ -40,16 +38,11 @@ class HoopWorld {
     model->SetActive(true);
     hoop = nodes.hoopGroup->GetComponent<game::HoopController>();
   }
-  ~HoopWorld() { engine.GetScene().Clear(); }
-
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-  }
+  void Step(int frames = 1) { RunFrames(frames); }
   /// Starts a match and waits out the countdown, with the hoop kept at its place in play.
   void StartMatch() {
     match->StartGameplay();
-    for (int i = 0; i < 400 && !match->GetGameplayStarted(); ++i) Step();
-    ASSERT_TRUE(match->GetGameplayStarted());
+    ASSERT_TRUE(RunUntil([&] { return match->GetGameplayStarted(); }, 10));
     nodes.hoopGroup->SetPosition({0, content::HOOP_HEIGHT, 0});
   }
   /// A ball on the characters' layer under a root that carries a Player ("Player" or "AI"), or none.
@@ -70,8 +63,6 @@ class HoopWorld {
     return ball;
   }
 
-  engine::Engine engine;
-  engine::PhysicsWorld physics;  // after the engine: torn down first
   content::ArenaNodes nodes;
   std::vector<engine::Node*> templates;
   engine::Node* model = nullptr;

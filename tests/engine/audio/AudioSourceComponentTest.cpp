@@ -10,39 +10,26 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
 using engine::AudioClip;
 using engine::AudioDevice;
-using engine::AudioDeviceDef;
 using engine::AudioSource;
-
-AudioDeviceDef Headless() {
-  AudioDeviceDef def;
-  def.headless = true;
-  return def;
-}
 
 class AudioSourceComponent : public testing::Test {
  protected:
-  void SetUp() override {
-    engineContext.SetService<AudioDevice>(&device);
-    engineContext.AddSystem(&device);
-  }
-  void TearDown() override {
-    engineContext.RemoveSystem(&device);
-    engineContext.SetService<AudioDevice>(nullptr);
-  }
   AudioSource& MakeSource(engine::Node* node, float seconds = 1.0f) {
     AudioSource* source = node->AddComponent<AudioSource>();
     source->SetClip(AudioClip::Tone(440.0f, seconds));
     return *source;
   }
 
-  engine::LogCapture log;
-  AudioDevice device{Headless()};
-  engine::Engine engineContext;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithSilentAudio()};
+  engine::LogCapture& log = world.log;
+  AudioDevice& device = *world.audio;
+  engine::Engine& engineContext = world.engine;
   engine::Node* node = engineContext.GetScene().CreateNode("Audio");
 };
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "tests/engine/audio/MixerClock.h"
 #include "tests/engine/audio/WaveFile.h"
 #include "tests/engine/audio/WaveWriterProcess.h"
 
@@ -18,21 +19,27 @@ using engine::AudioDevice;
 using engine::AudioSource;
 using namespace std::chrono_literals;
 
-// Opens a device, lets `play` set up and start a source, waits while it plays (or for `hold`),
-// stops it, closes the device and returns what the device wrote.
+// Opens a device, lets `setUp` set up a source, plays it and listens on the mixer's clock: until it
+// ends by itself, or for `mixSeconds` of mixing when given (a loop, a switched-off source). Then a
+// little trailing silence, closes the device and returns what the device wrote.
 template <typename SetUp>
-test::WaveFile Record(SetUp setUp, std::chrono::milliseconds hold = 3000ms) {
+test::WaveFile Record(SetUp setUp, float mixSeconds = 0) {
   {
     AudioDevice device;
     EXPECT_FALSE(device.IsSilent());
+    const test::MixerClock clock(device);
     AudioSource source(device);
     setUp(device, source);
     source.Play();
-    const auto end = std::chrono::steady_clock::now() + hold;
-    while (source.IsPlaying() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
+    if (mixSeconds > 0) {
+      EXPECT_TRUE(clock.WaitFor(mixSeconds)) << "the device stalled";
+    } else {
+      const auto cap = std::chrono::steady_clock::now() + 10s;
+      while (source.IsPlaying() && std::chrono::steady_clock::now() < cap) std::this_thread::sleep_for(1ms);
+      EXPECT_FALSE(source.IsPlaying()) << "the clip never ended";
+    }
     source.Stop();
-    // Trailing silence, so the last audible frames are surely written before the file closes.
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(clock.WaitFor(0.05f)) << "the device stalled";
   }
   auto wave = test::WaveFile::Read(test::WaveWriterProcess::OutputPath());
   EXPECT_TRUE(wave.has_value());
@@ -55,7 +62,7 @@ TEST(WaveOutput, SwitchedOffSourceIsSilent) {
         s.SetClip(AudioClip::Tone(440.0f, 0.2f, 44100));
         s.SetEnabled(false);
       },
-      250ms);
+      0.25f);
   EXPECT_GT(wave.Frames(), 0);
   EXPECT_EQ(wave.Peak(), 0);
 }
@@ -77,9 +84,9 @@ TEST(WaveOutput, LoopKeepsPlayingPastTheClipEnd) {
         s.SetClip(AudioClip::Tone(440.0f, 0.05f, 44100));
         s.SetLoop(true);
       },
-      400ms);
-  // Eight passes of the clip were due; allow for a slow mixer.
-  EXPECT_GT(wave.AudibleSeconds(), 0.2);
+      0.4f);
+  // Eight passes of the clip were mixed (less the mixer period before the first).
+  EXPECT_GT(wave.AudibleSeconds(), 0.35);
 }
 
 TEST(WaveOutput, MasterGainScalesEverything) {

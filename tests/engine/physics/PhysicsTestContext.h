@@ -1,18 +1,17 @@
 #pragma once
-// A headless engine with a physics world, helpers to make bodies, and a recording listener.
+// The test engine with a physics world, helpers to make bodies, and a recording listener.
 
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/TestEngine.h"
 
 namespace engine::test {
 
@@ -40,14 +39,12 @@ class Recorder : public ComponentT<Recorder> {
   }
 };
 
-class PhysicsTestContext {
+/// Frames of one fixed step each, so a frame is a physics step.
+class PhysicsTestContext : public TestEngine {
  public:
-  PhysicsTestContext() {
-    engine.AddSystem(&world);
-    engine.SetService(&world);
-  }
-
-  Scene& GetScene() { return engine.GetScene(); }
+  PhysicsTestContext() : TestEngine(TestEngineOptions().FrameTime(Time::FIXED_DELTA_TIME).WithPhysics()) {}
+  // The recorders write into the lists below until their nodes are gone, exits included.
+  ~PhysicsTestContext() { GetScene().Clear(); }
 
   /// A static floor whose top is at y = 0.
   Node* Floor() {
@@ -82,23 +79,21 @@ class PhysicsTestContext {
   }
   Recorder* Listen(Node* n) {
     auto* r = n->AddComponent<Recorder>();
-    r->log = &log;
+    r->log = &callbacks;
     r->collisions = &collisions;
     return r;
   }
-  void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) engine.Frame(Time::FIXED_DELTA_TIME);
-  }
+  void Step(int steps = 1) { RunFrames(steps); }
   void Simulate(float seconds) { Step(int(seconds / Time::FIXED_DELTA_TIME + 0.5f)); }
   int Count(const std::string& line) const {
     int n = 0;
-    for (const auto& l : log) n += l == line ? 1 : 0;
+    for (const auto& l : callbacks) n += l == line ? 1 : 0;
     return n;
   }
 
-  Engine engine;
-  PhysicsWorld world;  // after the engine: torn down first, and it lets go of the components
-  std::vector<std::string> log;
+  PhysicsWorld& world = *physics;
+  /// Every recorder's "<node>:<event>:<other node>" lines, in order.
+  std::vector<std::string> callbacks;
   std::vector<Collision> collisions;
 };
 

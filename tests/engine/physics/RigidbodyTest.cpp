@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include <glm/gtc/quaternion.hpp>
-#include <spdlog/fmt/fmt.h>
 
 #include "tests/engine/physics/PhysicsTestContext.h"
 

@@ -86,7 +86,7 @@ TEST(Trigger, SequencesOfEnterStayExit) {
     if (c.enters == 0) continue;
     // Enter comes first, Exit last, Stays in between.
     std::vector<std::string> zoneSide;
-    for (const auto& l : ctx.log) {
+    for (const auto& l : ctx.callbacks) {
       if (l.rfind("Zone:", 0) == 0) zoneSide.push_back(l);
     }
     EXPECT_EQ(zoneSide.front(), "Zone:enter:Mover");
@@ -146,7 +146,7 @@ TEST(Trigger, DisabledOrDestroyedColliderSendsExitAndNothingMore) {
     ctx.Step(3);
     SCOPED_TRACE(destroy);
     EXPECT_EQ(ctx.Count("Zone:exit:Mover"), 1);
-    EXPECT_EQ(ctx.log.back(), "Zone:exit:Mover");
+    EXPECT_EQ(ctx.callbacks.back(), "Zone:exit:Mover");
   }
 }
 

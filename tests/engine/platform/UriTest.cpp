@@ -10,6 +10,7 @@ using engine::Uri;
 namespace {
 
 struct UriCase {
+  const char* name;
   const char* input;
   const char* scheme;
   const char* path;
@@ -31,17 +32,21 @@ TEST_P(UriTest, SplitsIntoItsParts) {
   EXPECT_EQ(uri->GetAbsoluteUri(), c.absolute);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DeepLinks, UriTest,
-    testing::Values(UriCase{"https://Play.RimRivals.example/invite/AbC?code=7&x=1#top", "https",
-                            "/invite/AbC", "?code=7&x=1", "#top",
-                            "https://play.rimrivals.example/invite/AbC?code=7&x=1#top"},
-                    UriCase{"HTTPS://example.com", "https", "/", "", "", "https://example.com/"},
-                    UriCase{"rimrivals://match?x=1", "rimrivals", "/", "?x=1", "", "rimrivals://match/?x=1"},
-                    UriCase{"mailto:Someone@Example.com", "mailto", "Someone@Example.com", "", "",
-                            "mailto:Someone@Example.com"},
-                    UriCase{"https://User@Host.example/p#a?b", "https", "/p", "", "#a?b",
-                            "https://User@host.example/p#a?b"}));
+INSTANTIATE_TEST_SUITE_P(DeepLinks, UriTest,
+                         testing::Values(UriCase{"InviteWithQueryAndFragment",
+                                                 "https://Play.RimRivals.example/invite/AbC?code=7&x=1#top",
+                                                 "https", "/invite/AbC", "?code=7&x=1", "#top",
+                                                 "https://play.rimrivals.example/invite/AbC?code=7&x=1#top"},
+                                         UriCase{"UpperCaseSchemeNoPath", "HTTPS://example.com", "https", "/",
+                                                 "", "", "https://example.com/"},
+                                         UriCase{"GameSchemeWithQuery", "rimrivals://match?x=1", "rimrivals",
+                                                 "/", "?x=1", "", "rimrivals://match/?x=1"},
+                                         UriCase{"OpaqueMailAddress", "mailto:Someone@Example.com", "mailto",
+                                                 "Someone@Example.com", "", "", "mailto:Someone@Example.com"},
+                                         UriCase{"UserInfoAndQuestionMarkInFragment",
+                                                 "https://User@Host.example/p#a?b", "https", "/p", "", "#a?b",
+                                                 "https://User@host.example/p#a?b"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UriTest, RelativeOrEmptyTextIsNoUri) {
   for (const char* text : {"", "/just/a/path", "://x", "1abc:x", "no scheme here"}) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,7 +33,10 @@ TEST(TextureTest, PixelsRoundTripThroughAPngFile) {
   engine::Texture t(3, 2);
   t.SetPixel(0, 0, {1, 0, 0, 1});
   t.SetPixel(2, 1, {0, 0, 1, 0.5f});
-  std::string path = (std::filesystem::temp_directory_path() / "rr_texture_test.png").string();
+  // One file per process: another build's tests may run at the same time.
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("rr_texture_test_" + std::to_string(getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(t.SavePng(path));
   std::string error;
   auto loaded = engine::Texture::Load(path, error);

@@ -11,40 +11,29 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
 class WindowRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::WindowSettings s;
-    s.width = 200;
-    s.height = 320;
-    s.vsync = false;
-    std::string error;
-    window = engine::Window::Create(s, error);
-    ASSERT_TRUE(window) << error;
-    renderer = std::make_unique<engine::Renderer>(*window, engine);
+    ASSERT_TRUE(world.render->IsReady()) << world.render->GetError();
+    window = &world.render->GetWindow();
+    renderer = &world.render->GetRenderer();
   }
-  void TearDown() override {
-    renderer.reset();
-    window.reset();
-  }
-  /// Colour of the last frame read by Frame(), y from the bottom.
-  glm::vec4 PixelAt(int x, int yFromBottom) const {
-    const uint8_t* p = &rows[(size_t(height - 1 - yFromBottom) * size_t(width) + size_t(x)) * 4];
-    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
-  }
+  /// One frame, read back into `frame`.
   void Frame() {
-    window->PumpEvents(engine);
-    engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-    rows = renderer->ReadPixels(width, height);
+    world.RunFrames(1);
+    frame = world.render->Read();
   }
-  std::vector<uint8_t> rows;
-  int width = 0, height = 0;
-  engine::Engine engine;
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
+  glm::vec4 PixelAt(int x, int yFromBottom) const { return frame.At(x, yFromBottom); }
+
+  engine::test::TestEngine world{engine::test::TestEngineOptions().Screen(200, 320).WithWindow()};
+  engine::Engine& engine = world.engine;
+  engine::Window* window = nullptr;
+  engine::Renderer* renderer = nullptr;
+  engine::test::Pixels frame;
 };
 
 void PushKey(SDL_EventType type, SDL_Keycode key, bool repeat) {
@@ -215,7 +204,10 @@ TEST(WindowTest, NoDisplayIsOneClearLine) {
   EXPECT_FALSE(w);
   EXPECT_EQ(error,
             "No display available (set SDL_VIDEODRIVER=offscreen to render without one, or use --headless)");
-  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  if (before)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

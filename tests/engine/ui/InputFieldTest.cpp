@@ -80,19 +80,19 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   EXPECT_TRUE(keyboard.active);
   EXPECT_EQ(events->GetSelected(), fieldNode);
 
-  engine.GetInput().InjectText("J\xC3\xBCrgen");  // Jürgen
+  world.GetInput().InjectText("J\xC3\xBCrgen");  // Jürgen
   Frame();
   EXPECT_EQ(field->GetText(), "J\xC3\xBCrgen");
 
   // Backspace removes a whole character, also a multi-byte one.
   for (int i = 0; i < 5; ++i) {
-    engine.GetInput().InjectKeyPress(engine::Key::Backspace);
+    world.GetInput().InjectKeyPress(engine::Key::Backspace);
     Frame(2);
   }
   EXPECT_EQ(field->GetText(), "J");
 
   // A paste with a line feed, an invalid byte and a character beyond the limit.
-  engine.GetInput().InjectText(
+  world.GetInput().InjectText(
       "ab\ncd\xFF"
       "ef\xF0\x9F\x98\x80");
   Frame();
@@ -109,7 +109,7 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   EXPECT_FALSE(field->IsEditing());
   EXPECT_FALSE(keyboard.active);
   EXPECT_EQ(ended, field->GetText());
-  engine.GetInput().InjectText("zz");
+  world.GetInput().InjectText("zz");
   Frame();
   EXPECT_EQ(field->GetText(), ended) << "text typed after the edit goes nowhere";
 }
@@ -135,8 +135,8 @@ TEST_F(InputFieldTest, ActivatedTheWholeTextIsSelectedAndTheFirstKeyReplacesIt) 
     EXPECT_TRUE(field->IsAllSelected());
     EXPECT_EQ(events->GetSelected(), fieldNode);
     if (c.pressFirst) Tap({0, 0});
-    if (!c.typed.empty()) engine.GetInput().InjectText(c.typed);
-    if (c.backspace) engine.GetInput().InjectKeyPress(engine::Key::Backspace);
+    if (!c.typed.empty()) world.GetInput().InjectText(c.typed);
+    if (c.backspace) world.GetInput().InjectKeyPress(engine::Key::Backspace);
     Frame(2);
     EXPECT_EQ(field->GetText(), c.result);
     EXPECT_FALSE(field->IsAllSelected());
@@ -148,9 +148,9 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndSubmitsTheText) {
   std::vector<std::string> submitted;
   auto connection = field->Submitted().Connect([&](const std::string& t) { submitted.push_back(t); });
   Tap({0, 0});
-  engine.GetInput().InjectText("Max");
+  world.GetInput().InjectText("Max");
   Frame();
-  engine.GetInput().InjectKeyPress(engine::Key::Return);
+  world.GetInput().InjectKeyPress(engine::Key::Return);
   Frame(2);
   EXPECT_FALSE(field->IsEditing());
   EXPECT_EQ(submitted, std::vector<std::string>{"Max"});

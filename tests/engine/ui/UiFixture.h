@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with a screen of a chosen size, a "Canvas" and an event system, and helpers to
+// The test engine with a screen of a chosen size, a "Canvas" and an event system, and helpers to
 // place elements in interface units and to press at them.
 
 #include <gtest/gtest.h>
@@ -7,26 +7,26 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
+#include "tests/support/TestEngine.h"
 
 namespace uitest {
 
 class UiFixture : public ::testing::Test {
  protected:
-  explicit UiFixture(int width = 540, int height = 960) {
-    engine.GetScreen().Set(width, height, 0);
-    canvasNode = engine.GetScene().CreateNode("Canvas");
+  explicit UiFixture(int width = 540, int height = 960)
+      : world(engine::test::TestEngineOptions().Screen(width, height)) {
+    canvasNode = world.GetScene().CreateNode("Canvas");
     canvas = canvasNode->AddComponent<engine::Canvas>();
-    events = engine.GetScene().CreateNode("EventSystem")->AddComponent<engine::EventSystem>();
+    events = world.GetScene().CreateNode("EventSystem")->AddComponent<engine::EventSystem>();
   }
 
   /// A box of `size` units pinned at `anchor` of its parent, its pivot `offset` units from it.
   engine::Node* Box(const std::string& name, engine::Node* parent, glm::vec2 size, glm::vec2 offset = {0, 0},
                     glm::vec2 anchor = {0.5f, 0.5f}) {
-    engine::Node* n = engine.GetScene().CreateNode(name, parent ? parent : canvasNode);
+    engine::Node* n = world.GetScene().CreateNode(name, parent ? parent : canvasNode);
     auto* rect = n->AddComponent<engine::UiRect>();
     rect->SetAnchoredBox(anchor, size);
     n->SetLocalPosition({offset.x, offset.y, 0});
@@ -36,28 +36,26 @@ class UiFixture : public ::testing::Test {
   /// The screen pixel of a point in canvas units (origin at the centre).
   glm::vec2 Px(glm::vec2 units) const { return canvas->CanvasToScreenPoint(units); }
 
-  void Frame(int count = 1) {
-    for (int i = 0; i < count; ++i) engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-  }
+  void Frame(int count = 1) { world.RunFrames(count); }
   /// A press this frame and a release the next, at canvas units.
   void Tap(glm::vec2 units) {
-    engine.GetInput().InjectTap(Px(units));
+    world.GetInput().InjectTap(Px(units));
     Frame(2);
   }
   void Press(glm::vec2 units) {
-    engine.GetInput().InjectPointerDown(Px(units));
+    world.GetInput().InjectPointerDown(Px(units));
     Frame();
   }
   void MoveTo(glm::vec2 units) {
-    engine.GetInput().InjectPointerMove(Px(units));
+    world.GetInput().InjectPointerMove(Px(units));
     Frame();
   }
   void Release(glm::vec2 units) {
-    engine.GetInput().InjectPointerUp(Px(units));
+    world.GetInput().InjectPointerUp(Px(units));
     Frame();
   }
 
-  engine::Engine engine;
+  engine::test::TestEngine world;
   engine::Node* canvasNode = nullptr;
   engine::Canvas* canvas = nullptr;
   engine::EventSystem* events = nullptr;

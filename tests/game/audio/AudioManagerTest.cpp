@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "game/audio/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/storage/MemoryStore.h"
+#include "game/audio/AudioManager.h"
 #include "game/progression/GameStateManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -39,16 +39,6 @@ SoundEffect Effect(std::string name, SoundEffectType type, std::vector<Clip> cli
 
 class AudioManagerTest : public testing::Test {
  protected:
-  AudioManagerTest() {
-    engineContext.SetService<engine::AudioDevice>(&device);
-    engineContext.SetService<engine::KeyValueStore>(&store);
-    engineContext.AddSystem(&device);
-  }
-  ~AudioManagerTest() override {
-    engineContext.GetScene().Clear();
-    engineContext.RemoveSystem(&device);
-  }
-
   // A manager under a "Managers" group, as the scene builds it, with a looping music source.
   AudioManager* MakeManager(const std::string& group = "Managers") {
     engine::Node* node = engineContext.GetScene().CreateNode(group)->CreateChild("AudioManager");
@@ -77,10 +67,10 @@ class AudioManagerTest : public testing::Test {
   void Advance(double seconds) { AdvanceTo(engineContext.GetTime().GetTime() + seconds); }
   AudioSource& Source(const char* name) { return *AudioManager::instance->GetSoundEffectSource(name); }
 
-  engine::LogCapture log;
-  engine::AudioDevice device{engine::AudioDeviceDef{true, "", 32}};
-  engine::MemoryStore store;
-  engine::Engine engineContext;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithSilentAudio().WithStore()};
+  engine::LogCapture& log = world.log;
+  engine::AudioDevice& device = *world.audio;
+  engine::Engine& engineContext = world.engine;
   Clip click = AudioClip::Tone(1000.0f, 0.05f);
   Clip startClip = AudioClip::Tone(300.0f, 0.5f);
   Clip loopClip = AudioClip::Tone(400.0f, 1.0f);
@@ -312,7 +302,11 @@ TEST_P(StartUpSettings, FirstFrameFollowsThePlayersSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, StartUpSettings,
                          testing::Values(SettingsCase{true, true}, SettingsCase{false, false},
-                                         SettingsCase{true, false}, SettingsCase{false, true}));
+                                         SettingsCase{true, false}, SettingsCase{false, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.sounds ? "SoundsOn" : "SoundsOff") +
+                                  (info.param.music ? "MusicOn" : "MusicOff");
+                         });
 
 TEST_F(AudioManagerTest, SecondManagerDestroysItselfAndTheFirstKeepsPlaying) {
   AudioManager* first = MakeManager();

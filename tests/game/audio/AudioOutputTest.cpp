@@ -1,21 +1,18 @@
 // What a player hears: the real effects and music through OpenAL Soft's wave writer, in a child
-// process (see tests/audio/WaveWriterProcess.h).
+// process (see tests/engine/audio/WaveWriterProcess.h).
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
-#include "game/audio/AudioManager.h"
 #include "content/sounds/Sounds.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/core/Engine.h"
-#include "engine/storage/MemoryStore.h"
+#include "game/audio/AudioManager.h"
 #include "game/progression/GameStateManager.h"
+#include "tests/engine/audio/MixerClock.h"
 #include "tests/engine/audio/WaveFile.h"
 #include "tests/engine/audio/WaveWriterProcess.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -51,14 +48,10 @@ TEST_P(AudioOutput, ScriptedSessionIsHeardUnlessSoundIsOff) {
   if (test::WaveWriterProcess::RunInChild()) return;
   const Mute mute = GetParam().mute;
   {
-    engine::AudioDevice device;
-    ASSERT_FALSE(device.IsSilent());
-    engine::MemoryStore store;
-    engine::Engine engineContext;
-    engineContext.SetService<engine::AudioDevice>(&device);
-    engineContext.SetService<engine::KeyValueStore>(&store);
-    engineContext.AddSystem(&device);
-    engine::Scene& scene = engineContext.GetScene();
+    engine::test::TestEngine world(engine::test::TestEngineOptions().WithAudioDevice({}).WithStore());
+    ASSERT_FALSE(world.audio->IsSilent());
+    const test::MixerClock clock(*world.audio);
+    engine::Scene& scene = world.GetScene();
     // The player's settings, with the state's own loading held back.
     auto* state = scene.CreateNode("State")->AddComponent<game::GameStateManager>();
     state->SetEnabled(false);
@@ -68,7 +61,7 @@ TEST_P(AudioOutput, ScriptedSessionIsHeardUnlessSoundIsOff) {
 
     const Request* next = std::begin(SCRIPT);
     for (int frame = 0; frame < FRAMES; ++frame) {
-      engineContext.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+      world.RunFrames(1);
       if (frame == 0 && mute == Mute::Switches) {
         // The settings screen's switch.
         AudioManager::instance->SetMusicActive(false);
@@ -76,11 +69,11 @@ TEST_P(AudioOutput, ScriptedSessionIsHeardUnlessSoundIsOff) {
       }
       for (; next != std::end(SCRIPT) && next->frame == frame; ++next)
         AudioManager::instance->PlaySoundEffect(next->name);
-      // The wave writer mixes in real time.
-      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      // The wave writer mixes in real time: each frame waits until the device has mixed up to it, so
+      // the requests land as far apart as the script has them however fast the frames run.
+      ASSERT_TRUE(clock.WaitUntil(float(frame + 1) * engine::Engine::HEADLESS_FRAME_TIME))
+          << "the device stalled";
     }
-    scene.Clear();
-    engineContext.RemoveSystem(&device);
   }
   const auto wave = test::WaveFile::Read(test::WaveWriterProcess::OutputPath());
   ASSERT_TRUE(wave.has_value());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "engine/core/Node.h"
@@ -80,13 +82,25 @@ TEST(Boot, ADirectStartRemovesTheSplashAtOnceAndKeepsTheFlag) {
   EXPECT_TRUE(GameController::splashScreenInFront);
 }
 
+int CountOperations(const std::vector<std::string>& operations, const std::string& name) {
+  return static_cast<int>(std::count(operations.begin(), operations.end(), name));
+}
+
+// A copy of the services object (a second load of the main scene) is switched off before any of its
+// service components does its start-up work: no second check, reminder, sign-in or launch report.
 TEST(Boot, ASecondServicesObjectSwitchesOffAndGoes) {
   HeadlessGame game;
   MultiObjectChecker* first = MultiObjectChecker::instance;
   AnalyticsManager* analytics = AnalyticsManager::instance;
   ASSERT_NE(first, nullptr);
   ASSERT_NE(analytics, nullptr);
-  const size_t launchCalls = game.measurements.calls.size();
+  const auto phoneBefore = game.phone.Operations();
+  const auto measuredBefore = game.measurements.Operations();
+  ASSERT_EQ(CountOperations(phoneBefore, "notifications.Schedule"), 1);
+  ASSERT_EQ(CountOperations(phoneBefore, "games.Authenticate"), 1);
+  ASSERT_EQ(CountOperations(measuredBefore, "attribution.ReportLaunch"), 1);
+  ASSERT_EQ(game.cloud.GetCheckCount(), 1);
+
   game.GetScene().LoadSceneNow(content::MAIN_SCENE);
   game.RunFrames(3);
   EXPECT_EQ(MultiObjectChecker::instance, first);
@@ -95,11 +109,20 @@ TEST(Boot, ASecondServicesObjectSwitchesOffAndGoes) {
   for (size_t i = 0; i < game.GetScene().GetRootCount(); ++i)
     services += game.GetScene().GetRoot(i)->GetName() == "Services" ? 1 : 0;
   EXPECT_EQ(services, 1);
-  // The copy's attribution manager never reported a second launch.
-  int launches = 0;
-  for (size_t i = launchCalls; i < game.measurements.calls.size(); ++i)
-    launches += game.measurements.calls[i].operation == "attribution.ReportLaunch" ? 1 : 0;
-  EXPECT_EQ(launches, 0);
+
+  const auto phoneAfter = game.phone.Operations();
+  const auto measuredAfter = game.measurements.Operations();
+  for (const char* operation : {"notifications.Initialize", "notifications.Schedule", "games.Authenticate"})
+    EXPECT_EQ(CountOperations(phoneAfter, operation), CountOperations(phoneBefore, operation)) << operation;
+  for (const char* operation : {"attribution.SetDevKey", "attribution.Init", "attribution.ReportLaunch"})
+    EXPECT_EQ(CountOperations(measuredAfter, operation), CountOperations(measuredBefore, operation))
+        << operation;
+  EXPECT_EQ(game.cloud.GetCheckCount(), 1) << "the copy's cloud services manager never started a check";
+
+  // Only the first object's notifications listen once the cloud services are ready.
+  game.cloud.CompleteCheck();
+  game.RunFrames(1);
+  EXPECT_EQ(game.phone.GetMessageSubscriberCount(), 1u);
 }
 
 TEST(FramesPerSecond, ReadsOutTheAverageWithTwoDigits) {

@@ -183,6 +183,7 @@ TEST(MatchFlow, PassesDuringTheCountdownDoNotCount) {
 }
 
 struct RoundCase {
+  const char* name;
   int first;
   int second;
   int round;
@@ -221,9 +222,12 @@ TEST_P(MatchRound, PlayedMatchesGiveTheRoundAndOnlyTheFinalHasGloves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tournament, MatchRound,
-                         ::testing::Values(RoundCase{0, 0, 1, false}, RoundCase{1, 0, 2, false},
-                                           RoundCase{-1, 0, 2, false}, RoundCase{1, -1, 3, true},
-                                           RoundCase{-1, -1, 3, true}));
+                         ::testing::Values(RoundCase{"NothingPlayed", 0, 0, 1, false},
+                                           RoundCase{"OneWon", 1, 0, 2, false},
+                                           RoundCase{"OneLost", -1, 0, 2, false},
+                                           RoundCase{"WonThenLost", 1, -1, 3, true},
+                                           RoundCase{"TwoLost", -1, -1, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MatchFlow, AStoredFinishedFinalIsReplacedAtStartUp) {
   HeadlessGameOptions options;
@@ -339,7 +343,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, MatchAspect,
                          ::testing::Values(AspectCase{500, 1100, true, 6.5f},
                                            AspectCase{500, 1000, false, 8.0f},
                                            AspectCase{500, 800, false, 8.0f},
-                                           AspectCase{500, 700, false, 9.8f}));
+                                           AspectCase{500, 700, false, 9.8f}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace game

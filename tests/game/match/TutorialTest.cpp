@@ -5,13 +5,12 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/storage/MemoryStore.h"
 #include "game/match/Tutorial.h"
+#include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
@@ -19,8 +18,7 @@ namespace {
 class TutorialHint : public ::testing::Test {
  protected:
   TutorialHint() {
-    engine.SetService<engine::KeyValueStore>(&store);
-    hint = engine.GetScene().CreateNode("Tutorial");
+    hint = world.GetScene().CreateNode("Tutorial");
     for (const char* side : {"Left", "Right"}) {
       engine::Node* marker = hint->CreateChild(side);
       marker->AddComponent<engine::MeshRenderer>(nullptr, std::make_shared<engine::Material>(glm::vec4(1)));
@@ -28,18 +26,14 @@ class TutorialHint : public ::testing::Test {
     }
     tutorial = hint->AddComponent<Tutorial>();
   }
-  ~TutorialHint() override {
-    engine.GetScene().Clear();
-    engine.SetService<engine::KeyValueStore>(nullptr);
-  }
-  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+  void Frame() { world.RunFrames(1); }
   float MarkerAlpha() {
     return hint->Find("Left")->GetComponent<engine::MeshRenderer>()->GetMaterial().color.a;
   }
   float CaptionAlpha() { return hint->Find("Right/Jump")->GetComponent<engine::TextMesh>()->color.a; }
 
-  engine::MemoryStore store;
-  engine::Engine engine{2};
+  engine::test::TestEngine world{engine::test::TestEngineOptions().Seed(2).WithStore()};
+  engine::MemoryStore& store = world.store;
   engine::Node* hint = nullptr;
   Tutorial* tutorial = nullptr;
 };

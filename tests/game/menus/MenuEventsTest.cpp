@@ -40,7 +40,7 @@ class MenuEvents : public uitest::UiFixture {
           pressed.push_back(std::string(MenuTypeName(screen)) + ":" + name);
         }));
   }
-  ~MenuEvents() override { engine.GetScene().Clear(); }
+  ~MenuEvents() override { world.GetScene().Clear(); }
 
   engine::Button* AddButton(const std::string& name, glm::vec2 at, engine::Node* parent = nullptr) {
     engine::Node* node = Box(name, parent ? parent : &menu->GetNode(), {40, 40}, at);
@@ -137,7 +137,7 @@ TEST_F(MenuEvents, SparkleTurnsAQuarterTurnASecondAndPulses) {
   const float scale = star->GetLocalScale().x;
   EXPECT_GE(scale, 0.2f - 1e-5f);
   EXPECT_LE(scale, 1.0f + 1e-5f);
-  EXPECT_FLOAT_EQ(scale, Sparkle::PulseScale(engine.GetTime().GetTime(), 0.5f));
+  EXPECT_FLOAT_EQ(scale, Sparkle::PulseScale(world.GetEngine().GetTime().GetTime(), 0.5f));
 }
 
 }  // namespace

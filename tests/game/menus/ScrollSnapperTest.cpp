@@ -58,14 +58,14 @@ class ScrollSnapperTest : public uitest::UiFixture {
 
 TEST_F(ScrollSnapperTest, AFlingCoastsAndLandsOnAWholePage) {
   // A quick swipe to the left: the content follows, then coasts on after the release.
-  engine.GetInput().InjectPointerDown(Px({120, 0}));
+  world.GetInput().InjectPointerDown(Px({120, 0}));
   Frame();
   for (int step = 1; step <= 4; ++step) {
-    engine.GetInput().InjectPointerMove(Px({120.0f - 45.0f * static_cast<float>(step), 0}));
+    world.GetInput().InjectPointerMove(Px({120.0f - 45.0f * static_cast<float>(step), 0}));
     Frame();
   }
   EXPECT_TRUE(snapper->IsDragging());
-  engine.GetInput().InjectPointerUp(Px({-60, 0}));
+  world.GetInput().InjectPointerUp(Px({-60, 0}));
   Frame();
   EXPECT_FALSE(snapper->IsDragging());
   EXPECT_GT(std::abs(view->GetVelocity().x), snapper->velocityCutoff) << "released while moving fast";

@@ -103,7 +103,7 @@ class GameStateManagerTest : public ::testing::Test {
     resources.Write("CSVs/AINames.csv", NamesFile());
     world.engine.GetResources().AddRoot(resources.root);
   }
-  engine::KeyValueStore& Store() { return *world.store; }
+  engine::KeyValueStore& Store() { return *world.GetStore(); }
   GameStateManager& State() { return *world.state; }
 
   TempResources resources;
@@ -333,7 +333,7 @@ TEST(StoredTournament, LoadsAsTheGameWroteItOrRepairedWhole) {
     SCOPED_TRACE(c.what);
     ProgressionWorld world;
     world.engine.GetResources().AddRoot(resources.root);
-    auto& store = *world.store;
+    auto& store = *world.GetStore();
     store.SetString("currentTournamentName", "CUP");
     for (int i = 0; i < 3; ++i) {
       store.SetString(Key("currentTournamentAINames_", i), "Old" + std::to_string(i));

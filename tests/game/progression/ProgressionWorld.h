@@ -1,22 +1,21 @@
 #pragma once
-// A headless engine with an in-memory store, recording measurement services and, on request, the
+// The test engine with an in-memory store, recording measurement services and, on request, the
 // tuning values and the player state started as the main scene starts them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/platform/RecordingMeasurementServices.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/MemoryStore.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/GameTuningValues.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace game::testing {
 
@@ -25,8 +24,9 @@ class TempResources {
  public:
   TempResources() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           ("rimrivals-progression-" + std::string(info->test_suite_name()) + "-" + info->name());
+    // One folder per process: another build's tests may run the same test at the same time.
+    root = std::filesystem::temp_directory_path() / ("rimrivals-progression-" + std::to_string(::getpid()) +
+                                                     "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
   }
@@ -39,18 +39,12 @@ class TempResources {
   std::filesystem::path root;
 };
 
-class ProgressionWorld {
+class ProgressionWorld : public engine::test::TestEngine {
  public:
+  /// The in-memory store, or `storeOverride` (a file store under test) when given.
   explicit ProgressionWorld(engine::KeyValueStore* storeOverride = nullptr, uint32_t seed = 7)
-      : engine(seed), store(storeOverride ? storeOverride : &memoryStore) {
-    engine.SetService<engine::KeyValueStore>(store);
-    measurements.Register(engine);
+      : TestEngine(Setup(storeOverride, seed)) {
     engine.GetScene().CreateNode("Services")->AddComponent<AnalyticsManager>();
-  }
-  ~ProgressionWorld() {
-    engine.GetScene().Clear();
-    measurements.Unregister(engine);
-    engine.SetService<engine::KeyValueStore>(nullptr);
   }
 
   /// Creates the state before the tuning values on purpose: their execution orders, not the
@@ -66,14 +60,23 @@ class ProgressionWorld {
     Frame();
     return *tuning;
   }
-  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+  void Frame() { RunFrames(1); }
 
-  engine::MemoryStore memoryStore;
-  engine::Engine engine;
-  engine::KeyValueStore* store;
-  engine::RecordingMeasurementServices measurements;
+  /// The in-memory store, whether or not the game sees it (GetStore() is the one it sees).
+  engine::MemoryStore& memoryStore = store;
   GameStateManager* state = nullptr;
   GameTuningValues* tuning = nullptr;
+
+ private:
+  static engine::test::TestEngineOptions Setup(engine::KeyValueStore* storeOverride, uint32_t seed) {
+    engine::test::TestEngineOptions setup;
+    setup.Seed(seed).WithMeasurements();
+    if (storeOverride)
+      setup.WithStore(*storeOverride);
+    else
+      setup.WithStore();
+    return setup;
+  }
 };
 
 }  // namespace game::testing

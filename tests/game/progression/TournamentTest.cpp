@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/storage/MemoryStore.h"
 #include "game/progression/Tournament.h"
+#include "tests/support/TestEngine.h"
 
 namespace game {
 namespace {
@@ -14,9 +13,6 @@ using S = TournamentStatus;
 
 class TournamentTest : public ::testing::Test {
  protected:
-  TournamentTest() { engine.SetService<engine::KeyValueStore>(&store); }
-  ~TournamentTest() override { engine.SetService<engine::KeyValueStore>(nullptr); }
-
   static Tournament Fresh(S status = S::NotStarted) {
     return Tournament("TOURNAMENT", {"Quarter", "Semi", "Final"}, {1, 7, 13}, {0, 0, 0}, 0, status);
   }
@@ -26,8 +22,8 @@ class TournamentTest : public ::testing::Test {
     t.CurrentGameFinished(won);
   }
 
-  engine::MemoryStore store;
-  engine::Engine engine;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithStore()};
+  engine::MemoryStore& store = world.store;
 };
 
 TEST_F(TournamentTest, ThreeMatchesRecordEveryRoundAndCountDrawsAsWins) {

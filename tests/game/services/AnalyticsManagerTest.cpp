@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/RecordingMeasurementServices.h"
 #include "game/services/AnalyticsManager.h"
+#include "tests/support/TestEngine.h"
 
 using engine::AnalyticsMap;
 using engine::AnalyticsParameter;
@@ -78,10 +79,9 @@ TEST(AnalyticsMapTest, KeepsInsertionOrderAndAKeyOnce) {
 
 class AnalyticsManagerTest : public testing::Test {
  protected:
-  AnalyticsManagerTest() { services.Register(engine); }
-
-  engine::Engine engine;
-  engine::RecordingMeasurementServices services;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithMeasurements()};
+  engine::Engine& engine = world.engine;
+  engine::RecordingMeasurementServices& services = world.measurements;
 };
 
 TEST_F(AnalyticsManagerTest, EventGoesToEngineThenAnalyticsThenAttribution) {

@@ -9,6 +9,7 @@
 #include "engine/platform/DesktopCloudServices.h"
 #include "engine/platform/ScriptedCloudServices.h"
 #include "game/services/CloudServicesManager.h"
+#include "tests/support/TestEngine.h"
 
 using game::CloudServicesManager;
 
@@ -16,8 +17,6 @@ namespace {
 
 class CloudServicesManagerTest : public testing::Test {
  protected:
-  CloudServicesManagerTest() { engine.SetService<engine::CloudServices>(&cloud); }
-
   CloudServicesManager* Create() {
     auto* m = engine.GetScene().CreateNode("Services")->AddComponent<CloudServicesManager>();
     m->CloudServicesInit().Subscribe([this] {
@@ -28,12 +27,12 @@ class CloudServicesManagerTest : public testing::Test {
     manager = m;
     return m;
   }
-  void Frame() { engine.Frame(engine::Engine::HEADLESS_FRAME_TIME); }
+  void Frame() { world.RunFrames(1); }
 
-  engine::LogCapture log;
-  // Services outlive the engine, whose scene teardown still unsubscribes from them.
-  engine::ScriptedCloudServices cloud;
-  engine::Engine engine;
+  engine::test::TestEngine world{engine::test::TestEngineOptions().WithCloud()};
+  engine::LogCapture& log = world.log;
+  engine::ScriptedCloudServices& cloud = world.cloud;
+  engine::Engine& engine = world.engine;
   CloudServicesManager* manager = nullptr;
   int initCount = 0;
   bool readyDuringInit = false;
@@ -87,7 +86,9 @@ TEST_P(FailedCheckTest, LogsTheStatusAndStaysIdle) {
   EXPECT_EQ(log.Count("Could not resolve all cloud services dependencies: " + std::to_string(GetParam())), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, FailedCheckTest, testing::Values(1, 2, -1));
+INSTANTIATE_TEST_SUITE_P(Statuses, FailedCheckTest, testing::Values(1, 2, -1), [](const auto& info) {
+  return info.param < 0 ? "StatusMinus" + std::to_string(-info.param) : "Status" + std::to_string(info.param);
+});
 
 TEST_F(CloudServicesManagerTest, NoCheckResultMeansNotReady) {
   Create();
