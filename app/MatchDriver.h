@@ -1,7 +1,8 @@
 #pragma once
 // The per-frame side of the match tools, placed in the main scene: starts the match, feeds replayed
-// and bot inputs through the engine's input like a player's, records the inputs the game saw, and
-// writes the trace of every match event and of the characters' root bones.
+// and bot inputs (taps, keys, typed text) through the engine's input like a player's, records the
+// inputs the game saw, and writes the trace of every match and screen event and of the characters'
+// root bones.
 
 #include <vector>
 
