@@ -24,6 +24,8 @@
 #include "engine/platform/DesktopGameServices.h"
 #include "engine/platform/DesktopLocalNotifications.h"
 #include "engine/platform/DesktopPushMessaging.h"
+#include "engine/render/GlesBackend.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqliteStore.h"
@@ -157,26 +159,28 @@ int RunApp(int argc, char** argv) {
   engine.SetService<engine::GameServicesClient>(&gameServices);
   engine::Log::Info("Rim Rivals {} starting (seed {}, data in {})", RR_VERSION, seed, o.dataDir.string());
 
+  // The one place that knows whether there is a window: the backend it picks.
   std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::RenderBackend> backend;
   std::unique_ptr<engine::WindowTextInput> textInput;
-  if (!o.headless) {
+  if (o.headless) {
+    backend = std::make_unique<engine::HeadlessBackend>();
+  } else {
     std::string error;
     window = engine::Window::Create({o.width, o.height, o.fullscreen, true, "Rim Rivals"}, error);
     if (!window) {
       std::cerr << "rimrivals: " << error << "\n";
       return 1;
     }
-    const glm::ivec2 size = window->GetDrawableSize();
-    engine.GetScreen().Set(size.x, size.y, window->GetDpi());
-    // The renderer registers itself as the frame's drawing system and as a service.
-    renderer = std::make_unique<engine::Renderer>(*window, engine);
+    backend = std::make_unique<engine::GlesBackend>(*window);
     textInput = std::make_unique<engine::WindowTextInput>(*window);
     engine.SetService<engine::TextInputSource>(textInput.get());
     // The desktop's vibration: an attached game controller's motor, when it has one.
     device.SetRumble(
         [w = window.get()](float strength, int milliseconds) { return w->Rumble(strength, milliseconds); });
   }
+  // The renderer registers itself as the frame's drawing system and as a service.
+  engine::Renderer renderer(*backend, engine);
   engine::PhysicsWorld physics;
   engine.AddSystem(&physics);
   engine.SetService(&physics);
@@ -195,12 +199,12 @@ int RunApp(int argc, char** argv) {
   if (o.deepLink) cloud.DeliverDeepLink(*o.deepLink);
 
   // Offscreen and headless runs use the fixed frame time, so they replay exactly.
-  const bool fixedTime = !window || window->IsOffscreen();
+  const bool fixedTime = !backend->IsWatched();
   auto last = std::chrono::steady_clock::now();
   size_t nextShot = 0;
   int status = 0;
   while (!ShouldStop(engine, o, device)) {
-    if (window && !window->PumpEvents(engine)) break;
+    if (!backend->PumpEvents(engine)) break;
     auto now = std::chrono::steady_clock::now();
     float dt =
         fixedTime ? engine::Engine::HEADLESS_FRAME_TIME : std::chrono::duration<float>(now - last).count();
@@ -213,15 +217,15 @@ int RunApp(int argc, char** argv) {
     // Push messages arrive with the frame's other outside events, on this thread.
     push.DeliverPending();
     engine.Frame(dt);
-    while (renderer && o.screenshot && nextShot < o.screenshotTimes.size() &&
+    while (o.screenshot && nextShot < o.screenshotTimes.size() &&
            engine.GetTime().GetTime() >= o.screenshotTimes[nextShot] - 1e-6) {
       const std::string name = ScreenshotName(o, nextShot++);
-      if (!renderer->SaveScreenshot(name)) {
+      if (!renderer.SaveScreenshot(name)) {
         std::cerr << "rimrivals: could not write screenshot " << name << "\n";
         status = 1;
       }
     }
-    if (window) window->Present();
+    backend->Present();
     if (o.screenshot && nextShot == o.screenshotTimes.size() && !o.frames && !o.seconds) break;
   }
 

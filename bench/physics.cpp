@@ -20,7 +20,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Cloth.h"
-#include "engine/physics/ClothSolver.h"
+#include "engine/physics/internal/ClothSolver.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlesBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -94,7 +95,8 @@ void BM_RenderMatchLoad(benchmark::State& state) {
     return;
   }
   engine.SetHeadless(false);
-  engine::Renderer renderer(*window, engine, int(state.range(2)));
+  engine::GlesBackend backend(*window, int(state.range(2)));
+  engine::Renderer renderer(backend, engine);
   engine.GetScene().Build([&] {
     examples::BuildDemoScene(engine.GetScene());
     AddMatchLoad(engine.GetScene());
@@ -137,7 +139,7 @@ void BM_RenderMatchLoad(benchmark::State& state) {
   state.counters["draw_calls"] = renderer.GetStats().drawCalls;
   state.counters["triangles"] = renderer.GetStats().triangles;
   state.counters["allocs_per_frame"] = double(allocated) / double(std::max(1L, frames));
-  state.counters["samples"] = renderer.GetSamples();
+  state.counters["samples"] = backend.GetSamples();
 }
 
 // Width, height, multisampling.

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/render/GlesBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "examples/demo/DemoScene.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Initialisation: window, renderer, audio, then the scene.
+  // Initialisation: window, its GL backend, renderer, audio, then the scene.
   engine::Engine engine(1);
   std::string error;
   auto window = engine::Window::Create({540, 960, false, true, "Rim Rivals engine demo"}, error);
@@ -37,9 +38,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_ui_demo: %s\n", error.c_str());
     return 1;
   }
-  const glm::ivec2 size = window->GetDrawableSize();
-  engine.GetScreen().Set(size.x, size.y, window->GetDpi());
-  engine::Renderer renderer(*window, engine);
+  engine::GlesBackend backend(*window);
+  engine::Renderer renderer(backend, engine);
   engine::AudioDevice audio({false, "", 8});
   engine.AddSystem(&audio);
   engine.SetService(&audio);
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
 
   // Loop: events, update, draw.
   for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (!window->PumpEvents(engine)) break;
+    if (!backend.PumpEvents(engine)) break;
     engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-    window->Present();
+    backend.Present();
   }
 
   // De-initialisation.

@@ -5,7 +5,7 @@
 //   Court: floor, markings, invisible walls
 //   Stands: back wall, bleachers and crowd, spotlights, camera flashes
 //   Dressing: side boards, flags, score plates, the top truss
-//   Hoop group and zones, camera, stand points
+//   Hoop group and zones, camera, the key light, stand points
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,10 @@
 
 #include "content/models/Hoops.h"
 #include "content/models/MeshKit.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/match/ArenaCamera.h"
@@ -459,18 +458,24 @@ void BuildCamera(engine::Scene& scene, ArenaNodes& nodes) {
   nodes.camera = cam;
 }
 
+// Evening indoors: a warm key light from the rafters above and right of the camera, shining 59 degrees
+// down and 29 degrees leftwards into the court; a dim blue fill from above, a warm bounce from the
+// floor, a cool rim.
+void BuildLight(engine::Scene& scene) {
+  engine::Node* node = scene.CreateNode("Key Light");
+  node->SetLocalEulerAngles({58.8f, -29.05f, 0});
+  auto* light = node->AddComponent<engine::Light>();
+  light->color = {1.0f, 0.90f, 0.76f};
+  light->skyColor = {0.34f, 0.38f, 0.56f};
+  light->groundColor = {0.36f, 0.24f, 0.16f};
+  light->rimColor = {0.50f, 0.65f, 1.0f};
+}
+
 }  // namespace
 
 ArenaNodes BuildArena(engine::Scene& scene) {
   ArenaNodes nodes;
-  if (auto* renderer = engine::Engine::Get().GetService<engine::Renderer>()) {
-    // Evening indoors: a warm key light from the rafters in front, a dim blue fill, a cool rim.
-    renderer->lighting.direction = {-0.25f, -0.85f, 0.45f};
-    renderer->lighting.color = {1.0f, 0.90f, 0.76f};
-    renderer->lighting.skyColor = {0.34f, 0.38f, 0.56f};
-    renderer->lighting.groundColor = {0.36f, 0.24f, 0.16f};
-    renderer->lighting.rimColor = {0.50f, 0.65f, 1.0f};
-  }
+  BuildLight(scene);
   nodes.bounds = scene.CreateNode("Bounds");
   nodes.bounds->SetLocalScale({8, 24, 0.65f});
   BuildCourt(scene);

@@ -42,7 +42,7 @@ struct ArenaNodes {
   engine::Node* cameraFlashes = nullptr;
 };
 
-/// Builds the arena as roots of `scene`. With a renderer present its light is set to the court's.
+/// Builds the arena as roots of `scene`, with the court's light ("Key Light").
 ArenaNodes BuildArena(engine::Scene& scene);
 
 }  // namespace content

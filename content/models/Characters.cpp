@@ -1,5 +1,5 @@
 // Index: palette and looks - skeleton table - visual parts (body, head, hair, accessories) - idle
-// clip - CPU portrait - icon stage - the builder.
+// clip - the builder and its icon stage.
 #include "content/models/Characters.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -18,7 +17,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/match/CharacterIconStage.h"
 #include "game/match/PlayerInfo.h"
@@ -654,145 +652,10 @@ std::shared_ptr<engine::AnimationClip> MakeIdleClip() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// CPU portrait: head and shoulders in the look's colours, for runs without a renderer.
-
-constexpr int ICON_SIZE = 128;
-
-struct Canvas {
-  std::vector<uint8_t> px = std::vector<uint8_t>(size_t(ICON_SIZE) * ICON_SIZE * 4, 0);
-  /// Paints where `sdf` (negative inside, in pixels) is below zero, with a one-pixel soft edge.
-  template <typename F>
-  void Fill(const vec3& color, F sdf) {
-    for (int y = 0; y < ICON_SIZE; ++y) {
-      for (int x = 0; x < ICON_SIZE; ++x) {
-        const float d = sdf(float(x) + 0.5f, float(y) + 0.5f);
-        const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-        if (a <= 0) continue;
-        uint8_t* p = &px[(size_t(y) * ICON_SIZE + size_t(x)) * 4];
-        for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::lround(glm::mix(p[k] / 255.0f, color[k], a) * 255));
-        p[3] = uint8_t(std::max<float>(p[3], a * 255));
-      }
-    }
-  }
-  void Ellipse(const vec3& color, float cx, float cy, float rx, float ry) {
-    Fill(color, [&](float x, float y) {
-      const float k = std::hypot((x - cx) / rx, (y - cy) / ry);
-      return (k - 1.0f) * std::min(rx, ry);
-    });
-  }
-  /// An ellipse cut off below `maxY` (hair and caps over the forehead).
-  void EllipseAbove(const vec3& color, float cx, float cy, float rx, float ry, float maxY) {
-    Fill(color, [&](float x, float y) {
-      const float k = (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.0f) * std::min(rx, ry);
-      return std::max(k, y - maxY);
-    });
-  }
-};
-
-vec3 Shade(const vec3& c, float f) { return glm::clamp(c * f, 0.0f, 1.0f); }
-
-std::vector<uint8_t> PaintPortrait(const Look& look) {
-  Canvas cv;
-  const float s = ICON_SIZE / 128.0f;
-  const vec3 jersey = look.finish == Finish::Gold ? GOLD : look.jersey;
-  // Shoulders and jersey, two-tone yoke on top.
-  cv.Ellipse(Shade(jersey, 0.8f), 64 * s, 134 * s, 50 * s * look.bulk, 36 * s);
-  cv.EllipseAbove(Shade(look.jersey2, 0.95f), 64 * s, 134 * s, 49 * s * look.bulk, 35 * s, 112 * s);
-  cv.Ellipse(look.trim, 64 * s, 101 * s, 15 * s, 6 * s);
-  cv.Ellipse(Shade(look.skin, 0.85f), 64 * s, 98 * s, 11 * s, 9 * s);
-  if (look.accessory == Accessory::Halo) cv.Ellipse({1.0f, 0.92f, 0.55f}, 64 * s, 17 * s, 30 * s, 8 * s);
-  if (look.accessory == Accessory::Halo) cv.Ellipse({0, 0, 0}, 64 * s, 17 * s, 24 * s, 4.5f * s);
-  // Big round head.
-  const float hx = 64 * s, hy = 60 * s, hr = 33 * s;
-  if (look.hair == Hair::Afro) cv.Ellipse(look.hairColor, hx, hy - 10 * s, hr * 1.3f, hr * 1.15f);
-  if (look.hair == Hair::Flame)
-    for (int i = 0; i < 5; ++i)
-      cv.Ellipse(look.hairColor, hx + (float(i) - 2) * 13 * s, hy - 32 * s - (i == 2 ? 8 : 0) * s, 8 * s,
-                 16 * s);
-  cv.Ellipse(Shade(look.skin, 0.92f), hx - hr * 0.98f, hy + 2 * s, 6 * s, 8 * s);
-  cv.Ellipse(Shade(look.skin, 0.92f), hx + hr * 0.98f, hy + 2 * s, 6 * s, 8 * s);
-  cv.Ellipse(look.skin, hx, hy, hr, hr * 0.97f);
-  switch (look.hair) {
-    case Hair::Bald: cv.Ellipse(Shade(look.skin, 1.2f), hx - 12 * s, hy - 20 * s, 8 * s, 5 * s); break;
-    case Hair::Buzz:
-    case Hair::Spiky:
-    case Hair::Bun:
-    case Hair::Curly:
-    case Hair::Flat:
-      cv.EllipseAbove(look.hairColor, hx, hy - 4 * s, hr * 1.02f, hr * 0.95f, hy - 14 * s);
-      if (look.hair == Hair::Bun) cv.Ellipse(look.hairColor, hx, hy - 38 * s, 12 * s, 11 * s);
-      if (look.hair == Hair::Flat)
-        cv.EllipseAbove(look.hairColor, hx, hy - 30 * s, hr * 0.85f, 14 * s, hy - 22 * s);
-      if (look.hair == Hair::Spiky)
-        for (int i = 0; i < 5; ++i)
-          cv.Ellipse(look.hairColor, hx + (float(i) - 2) * 12 * s, hy - 34 * s, 6 * s, 10 * s);
-      if (look.hair == Hair::Curly)
-        for (int i = 0; i < 7; ++i)
-          cv.Ellipse(look.hairColor, hx + (float(i) - 3) * 10 * s,
-                     hy - 30 * s + std::abs(float(i) - 3) * 3 * s, 7 * s, 7 * s);
-      break;
-    case Hair::Mohawk: cv.Ellipse(look.hairColor, hx, hy - 34 * s, 7 * s, 16 * s); break;
-    case Hair::Afro:
-    case Hair::Flame: break;
-  }
-  // Face.
-  const bool goggles = look.accessory == Accessory::Goggles;
-  for (float side : {-1.0f, 1.0f}) {
-    const float ex = hx + side * 12 * s, ey = hy + 2 * s;
-    if (goggles) {
-      cv.Ellipse(look.extra, ex, ey - 6 * s, 10 * s, 9 * s);
-      cv.Ellipse({0.45f, 0.9f, 1.0f}, ex, ey - 6 * s, 7 * s, 6 * s);
-    } else {
-      cv.Ellipse(WHITE, ex, ey, 6 * s, 7.5f * s);
-      cv.Ellipse(BLACK, ex - side * 0.5f * s, ey + 0.5f * s, 3.5f * s, 4.5f * s);
-      cv.Ellipse(WHITE, ex - side * 0.5f * s + 1.2f * s, ey - 1.5f * s, 1.2f * s, 1.2f * s);
-    }
-    cv.Ellipse(glm::mix(look.skin, PINK, 0.45f), hx + side * 20 * s, hy + 13 * s, 5 * s, 3 * s);
-  }
-  cv.Fill({0.45f, 0.10f, 0.12f}, [&](float x, float y) {
-    // A smile: the lower half of a thin ring.
-    const float d = std::abs(std::hypot(x - hx, y - (hy + 10 * s)) - 9 * s) - 1.6f * s;
-    return std::max(d, (hy + 14 * s) - y);
-  });
-  // Accessories over the head.
-  switch (look.accessory) {
-    case Accessory::Cap:
-    case Accessory::CapBack:
-      cv.EllipseAbove(look.extra, hx, hy - 6 * s, hr * 1.04f, hr * 0.95f, hy - 16 * s);
-      if (look.accessory == Accessory::Cap)
-        cv.Ellipse(Shade(look.extra, 0.8f), hx, hy - 16 * s, hr * 0.9f, 5 * s);
-      break;
-    case Accessory::Headband:
-      cv.Fill(look.extra, [&](float x, float y) {
-        return std::max(std::abs(y - (hy - 14 * s)) - 4.5f * s, std::abs(x - hx) - hr * 1.0f);
-      });
-      break;
-    case Accessory::Crown:
-      cv.Fill(GOLD, [&](float x, float y) {
-        const float band = std::max(std::abs(y - (hy - 34 * s)) - 5 * s, std::abs(x - hx) - 22 * s);
-        const float teeth =
-            std::max(std::abs(std::fmod(x - hx + 44 * s, 11 * s) - 5.5f * s) - (y - (hy - 50 * s)) * 0.35f,
-                     std::max(std::abs(x - hx) - 22 * s, std::abs(y - (hy - 43 * s)) - 8 * s));
-        return std::min(band, teeth);
-      });
-      break;
-    case Accessory::Sweatbands:
-      cv.Ellipse(look.extra, 22 * s, 122 * s, 8 * s, 6 * s);
-      cv.Ellipse(look.extra, 106 * s, 122 * s, 8 * s, 6 * s);
-      break;
-    case Accessory::Cape:
-      cv.Ellipse(look.extra, 30 * s, 112 * s, 9 * s, 14 * s);
-      cv.Ellipse(look.extra, 98 * s, 112 * s, 9 * s, 14 * s);
-      break;
-    case Accessory::Halo:
-    case Accessory::Goggles:
-    case Accessory::None: break;
-  }
-  return std::move(cv.px);
-}
-
-// ---------------------------------------------------------------------------------------------------
 // The builder
+
+// Pixel size of a character's icon.
+constexpr int ICON_SIZE = 256;
 
 struct BuiltCharacter {
   Node* root = nullptr;
@@ -865,14 +728,10 @@ std::vector<Node*> BuildCharacterTemplates(engine::Scene& scene, Node& parent) {
   const Shapes shapes;
   auto idle = MakeIdleClip();
   std::vector<Node*> templates;
-  auto* renderer = engine::Engine::Get().GetService<engine::Renderer>();
-  Node* stage = nullptr;
-  if (renderer) {
-    // Far off to the side of the arena, where the match camera never looks.
-    stage = scene.CreateNode("CharacterIconStage");
-    stage->SetLocalPosition({2000, 0, 0});
-    stage->AddComponent<game::CharacterIconStage>();
-  }
+  // Far off to the side of the arena, where the match camera never looks.
+  Node* stage = scene.CreateNode("CharacterIconStage");
+  stage->SetLocalPosition({2000, 0, 0});
+  stage->AddComponent<game::CharacterIconStage>();
   for (int i = 0; i < CHARACTER_COUNT; ++i) {
     const Look& look = LOOKS[i];
     BuiltCharacter built = BuildModel(parent, look, shapes, true, idle);
@@ -881,26 +740,20 @@ std::vector<Node*> BuildCharacterTemplates(engine::Scene& scene, Node& parent) {
     info->fbxRoot.Set(built.bones[0]);
     info->leftForceRigidbody.Set(built.bones[0]->GetComponent<engine::Rigidbody>());
     info->rightForceRigidbody.Set(built.bones[2]->GetComponent<engine::Rigidbody>());
-    if (stage) {
-      auto target = std::make_shared<engine::RenderTexture>(256, 256);
-      Node* spot = stage->CreateChild(std::string("Spot") + std::to_string(i));
-      spot->SetLocalPosition({20.0f * float(i), 0, 0});
-      BuiltCharacter copy = BuildModel(*spot, look, shapes, false, idle);
-      copy.root->SetLocalEulerAngles({0, -14, 0});
-      Node* camNode = spot->CreateChild("IconCamera");
-      camNode->SetLocalPosition({0, 2.2f, -4.6f});
-      camNode->SetLocalEulerAngles({4, 0, 0});
-      auto* cam = camNode->AddComponent<engine::Camera>();
-      cam->fieldOfView = 30;
-      cam->backgroundColor = {0, 0, 0, 0};
-      cam->targetTexture = target;
-      cam->depth = -100;
-      info->icon = target;
-    } else {
-      // Painted when something first reads it; most headless runs never do.
-      info->icon =
-          std::make_shared<engine::Texture>(ICON_SIZE, ICON_SIZE, [&look] { return PaintPortrait(look); });
-    }
+    auto target = std::make_shared<engine::RenderTexture>(ICON_SIZE, ICON_SIZE);
+    Node* spot = stage->CreateChild(std::string("Spot") + std::to_string(i));
+    spot->SetLocalPosition({20.0f * float(i), 0, 0});
+    BuiltCharacter copy = BuildModel(*spot, look, shapes, false, idle);
+    copy.root->SetLocalEulerAngles({0, -14, 0});
+    Node* camNode = spot->CreateChild("IconCamera");
+    camNode->SetLocalPosition({0, 2.2f, -4.6f});
+    camNode->SetLocalEulerAngles({4, 0, 0});
+    auto* cam = camNode->AddComponent<engine::Camera>();
+    cam->fieldOfView = 30;
+    cam->backgroundColor = {0, 0, 0, 0};
+    cam->targetTexture = target;
+    cam->depth = -100;
+    info->icon = target;
     templates.push_back(built.root);
   }
   return templates;

@@ -25,8 +25,8 @@ inline constexpr int CHARACTER_LIMB_LAYER = 12;
 inline constexpr float CHARACTER_PELVIS_HEIGHT = 0.95f;
 
 /// Builds the 16 templates under `parent`, inactive, in global catalog order (0-5 common, 6-11 rare,
-/// 12-15 legendary). Each icon is rendered from the model when a renderer exists (through a one-frame
-/// photo stage), and drawn on the CPU otherwise.
+/// 12-15 legendary). Each icon is a render texture that a one-frame photo stage ("CharacterIconStage",
+/// a visual copy of every model before its camera) draws into; headless it stays a blank handle.
 std::vector<engine::Node*> BuildCharacterTemplates(engine::Scene& scene, engine::Node& parent);
 
 }  // namespace content

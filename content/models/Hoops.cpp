@@ -3,7 +3,7 @@
 // Index
 //   Styles: the twelve looks, one table row each
 //   Parts: ring, backboard and trim, supports, nets, decorations, rim colliders
-//   Icons: a rendered picture when a renderer exists, a drawn one otherwise
+//   Icons: a one-frame photo stage per model
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,11 @@
 #include <string>
 
 #include "content/models/MeshKit.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Cloth.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
 #include "game/match/HoopIconStage.h"
 #include "game/match/HoopInfo.h"
 #include "game/match/HoopRingCollider.h"
@@ -560,65 +558,20 @@ void BuildRimColliders(engine::Scene& scene, engine::Node& model) {
 
 // ---- Icons -------------------------------------------------------------------------------------------
 
-void Blend(engine::Texture& tex, int x, int y, const vec4& c) {
-  const vec4 under = tex.GetPixel(x, y);
-  const float a = c.a + under.a * (1 - c.a);
-  if (a <= 0) return;
-  const vec3 rgb = (vec3(c) * c.a + vec3(under) * under.a * (1 - c.a)) / a;
-  tex.SetPixel(x, y, vec4(rgb, a));
-}
-
-// A flat picture of the hoop for headless runs: board with its square, the ring seen from a little
-// above, and the net in its colour.
-std::vector<uint8_t> PaintIcon(const HoopStyle& s) {
-  const int n = HOOP_ICON_SIZE;
-  engine::Texture tex(n, n);
-  auto px = [n](float f) { return int(f * float(n)); };
-  auto rect = [&](float x0, float y0, float x1, float y1, vec4 c) {
-    for (int y = px(y0); y < px(y1); ++y)
-      for (int x = px(x0); x < px(x1); ++x) Blend(tex, x, y, c);
-  };
-  const vec4 board = s.glassBoard ? vec4(vec3(s.board), 0.55f) : s.board;
-  rect(0.08f, 0.10f, 0.92f, 0.58f, board);
-  const float t = 0.025f;
-  rect(0.08f, 0.10f, 0.92f, 0.10f + t, s.trim);
-  rect(0.08f, 0.58f - t, 0.92f, 0.58f, s.trim);
-  rect(0.08f, 0.10f, 0.08f + t, 0.58f, s.trim);
-  rect(0.92f - t, 0.10f, 0.92f, 0.58f, s.trim);
-  rect(0.36f, 0.32f, 0.64f, 0.32f + t, s.trim);
-  rect(0.36f, 0.32f, 0.36f + t, 0.52f, s.trim);
-  rect(0.64f - t, 0.32f, 0.64f, 0.52f, s.trim);
-  rect(0.36f, 0.52f - t, 0.64f, 0.52f, s.trim);
-  // Net: a tapered band of crossing strands under the ring.
-  for (int y = px(0.55f); y < px(0.86f); ++y) {
-    const float v = (float(y) / float(n) - 0.55f) / 0.31f;
-    const float half = 0.27f - 0.1f * v;
-    for (int x = px(0.5f - half); x < px(0.5f + half); ++x) {
-      const float u = (float(x) / float(n) - 0.5f) / half;
-      const float k = std::fmod(u * 4 + v * 5 + 20, 1.0f), l = std::fmod(-u * 4 + v * 5 + 20, 1.0f);
-      if (k < 0.16f || l < 0.16f) Blend(tex, x, y, s.net);
-    }
-  }
-  // Ring: an ellipse outline, thick.
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      const float dx = (float(x) / float(n) - 0.5f) / 0.29f, dy = (float(y) / float(n) - 0.56f) / 0.07f;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      if (r > 0.78f && r < 1.12f)
-        Blend(tex, x, y, vec4(glm::min(vec3(s.ring) + s.ringGlow * 0.5f, vec3(1)), 1));
-    }
-  }
-  return tex.GetPixels();
-}
-
-// Builds a stage far from the arena: a live copy of the model and a camera drawing it into `target`.
+// Builds a stage far from the arena: a still copy of the model's look and a camera drawing it into
+// `target`. Only the look is copied, so the stage adds nothing to the match's physics; its net hangs
+// at rest instead of being simulated.
 void StageIcon(engine::Scene& scene, const engine::Node& model, int index,
                const std::shared_ptr<engine::RenderTexture>& target) {
   engine::Node* stage = scene.CreateNode("HoopIconStage" + std::to_string(index));
   stage->SetLocalPosition({-1000.0f - 20.0f * float(index), -1000.0f, 0});
+  // Copied while the stage is inactive, so the net's cloth is switched off before it ever wakes.
+  stage->SetActive(false);
+  engine::Node* copy = scene.Instantiate(*model.Find("Visual"), stage);
+  for (auto* cloth : copy->GetComponentsInChildren<engine::Cloth>(true)) cloth->SetEnabled(false);
+  for (auto* net : copy->GetComponentsInChildren<game::NetMeshUpdater>(true)) net->SetEnabled(false);
+  stage->SetActive(true);
   stage->AddComponent<game::HoopIconStage>();
-  engine::Node* copy = scene.Instantiate(model, stage);
-  copy->SetActive(true);
   engine::Node* cam = scene.CreateNode("IconCamera", stage);
   cam->SetLocalPosition({0, 0.35f, -6.2f});
   cam->SetLocalEulerAngles({4, 0, 0});
@@ -632,7 +585,6 @@ void StageIcon(engine::Scene& scene, const engine::Node& model, int index,
 }  // namespace
 
 std::vector<engine::Node*> BuildHoopTemplates(engine::Scene& scene, engine::Node& parent) {
-  const bool rendered = engine::Engine::Get().GetService<engine::Renderer>() != nullptr;
   std::vector<engine::Node*> templates;
   for (int i = 0; i < HOOP_COUNT; ++i) {
     const HoopStyle& s = STYLES[i];
@@ -647,15 +599,9 @@ std::vector<engine::Node*> BuildHoopTemplates(engine::Scene& scene, engine::Node
     BuildRimColliders(scene, *model);
     auto* info = model->AddComponent<game::HoopInfo>();
     info->name = s.displayName;
-    if (rendered) {
-      auto target = std::make_shared<engine::RenderTexture>(HOOP_ICON_SIZE, HOOP_ICON_SIZE);
-      info->icon = target;
-      StageIcon(scene, *model, i, target);
-    } else {
-      // Painted when something first reads it; most headless runs never do.
-      info->icon =
-          std::make_shared<engine::Texture>(HOOP_ICON_SIZE, HOOP_ICON_SIZE, [&s] { return PaintIcon(s); });
-    }
+    auto target = std::make_shared<engine::RenderTexture>(HOOP_ICON_SIZE, HOOP_ICON_SIZE);
+    info->icon = target;
+    StageIcon(scene, *model, i, target);
     templates.push_back(model);
   }
   return templates;

@@ -24,8 +24,8 @@ inline constexpr int RIM_COLLIDER_COUNT = 8;
 inline constexpr int HOOP_ICON_SIZE = 256;
 
 /// Makes the 12 inactive templates under `parent`, in catalog order (0-5 common, 6-9 rare, 10-11
-/// legendary). With a renderer present each icon is rendered from its model on the next frame;
-/// otherwise it is drawn on the CPU.
+/// legendary). Each icon is a render texture that a one-frame photo stage ("HoopIconStage<i>", a still
+/// copy of the model's look before its camera) draws into; headless it stays a blank handle.
 std::vector<engine::Node*> BuildHoopTemplates(engine::Scene& scene, engine::Node& parent);
 
 }  // namespace content

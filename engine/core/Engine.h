@@ -50,7 +50,7 @@ class Engine {
   Resources& GetResources() { return resources; }
   CoroutineScheduler& GetCoroutines() { return coroutines; }
 
-  /// Backends register themselves by type; null when absent (e.g. no renderer when headless).
+  /// Backends register themselves by type; null when absent (e.g. no physics in a render test).
   template <typename T>
   void SetService(T* service) {
     if (service)

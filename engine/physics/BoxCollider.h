@@ -7,8 +7,10 @@ namespace engine {
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
  public:
+  /// Full edge lengths in the node's local units.
   const glm::vec3& GetSize() const { return size; }
   void SetSize(const glm::vec3& value);
+  /// A box of this size at the centre.
   ColliderShape GetShape() const override;
 
  private:

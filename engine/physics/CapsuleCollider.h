@@ -7,6 +7,7 @@ namespace engine {
 
 class CapsuleCollider : public ComponentT<CapsuleCollider, Collider> {
  public:
+  /// Radius of the caps and the body, in the node's local units.
   float GetRadius() const { return radius; }
   void SetRadius(float value);
   /// Full length, caps included; a height below twice the radius gives a sphere.
@@ -15,6 +16,7 @@ class CapsuleCollider : public ComponentT<CapsuleCollider, Collider> {
   /// 0 = x, 1 = y, 2 = z of the node.
   int GetDirection() const { return direction; }
   void SetDirection(int axis);
+  /// A capsule of these sizes at the centre.
   ColliderShape GetShape() const override;
 
  private:

@@ -13,14 +13,15 @@ class CharacterJoint : public ComponentT<CharacterJoint, Joint> {
   /// Limits in degrees; twist turns about the main axis.
   void SetTwistLimits(float lowDegrees, float highDegrees);
   void SetSwingLimits(float swing1Degrees, float swing2Degrees);
+  /// The limits in degrees, as set (the twist range sorted).
   float GetLowTwistLimit() const { return lowTwist; }
   float GetHighTwistLimit() const { return highTwist; }
   float GetSwing1Limit() const { return swing1; }
   float GetSwing2Limit() const { return swing2; }
 
+ private:
   std::unique_ptr<JointState> Build(const JointFrame& frame) const override;
 
- private:
   glm::vec3 swingAxis{0, 1, 0};
   float lowTwist = -20.0f;
   float highTwist = 70.0f;

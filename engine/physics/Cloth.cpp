@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/ReferenceMap.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsSimulation.h"
 
 namespace engine {
 
@@ -21,7 +20,7 @@ Cloth::Cloth(const Cloth& other)
       tethersEnabled(other.tethersEnabled) {}
 
 Cloth::~Cloth() {
-  if (world) world->UnregisterCloth(*this);
+  if (simulation) simulation->UnregisterCloth(*this);
 }
 
 void Cloth::SetMesh(ClothMesh value) {
@@ -60,7 +59,7 @@ void Cloth::SetCapsuleColliders(std::vector<CapsuleCollider*> list) {
   for (CapsuleCollider* c : list) {
     if (c) capsules.emplace_back(c);
   }
-  if (world) world->MarkClothDirty(*this, true);
+  if (simulation) simulation->MarkClothDirty(*this, true);
 }
 
 std::vector<CapsuleCollider*> Cloth::GetCapsuleColliders() const {
@@ -74,11 +73,11 @@ std::vector<CapsuleCollider*> Cloth::GetCapsuleColliders() const {
 void Cloth::SetTethersEnabled(bool value) { tethersEnabled = value; }
 
 void Cloth::OnEnable() {
-  if (PhysicsWorld* w = Engine::Get().GetService<PhysicsWorld>()) w->RegisterCloth(*this);
+  if (PhysicsSimulation* s = PhysicsSimulation::Find()) s->RegisterCloth(*this);
 }
 
 void Cloth::OnDisable() {
-  if (world) world->UnregisterCloth(*this);
+  if (simulation) simulation->UnregisterCloth(*this);
 }
 
 void Cloth::RemapReferences(ReferenceMap& map) {
@@ -86,7 +85,7 @@ void Cloth::RemapReferences(ReferenceMap& map) {
 }
 
 void Cloth::MarkDirty() {
-  if (world) world->MarkClothDirty(*this, false);
+  if (simulation) simulation->MarkClothDirty(*this, false);
 }
 
 }  // namespace engine

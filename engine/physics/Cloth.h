@@ -11,16 +11,19 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSimulation;
 struct ClothState;
 
 class Cloth : public ComponentT<Cloth> {
  public:
+  /// No mesh yet: nothing is simulated until SetMesh.
   Cloth() = default;
   /// Copies the settings and the capsule list; the copy builds its own soft body when enabled.
   Cloth(const Cloth& other);
+  /// Leaves the world if still registered.
   ~Cloth() override;
 
+  /// The rest shape; setting it starts the simulation over from it.
   const ClothMesh& GetMesh() const { return mesh; }
   void SetMesh(ClothMesh value);
   /// Vertices held to the node (e.g. a net's top ring).
@@ -41,6 +44,7 @@ class Cloth : public ComponentT<Cloth> {
 
   /// The only shapes the cloth collides with; replaces any earlier list.
   void SetCapsuleColliders(std::vector<CapsuleCollider*> capsules);
+  /// The listed capsules that still exist.
   std::vector<CapsuleCollider*> GetCapsuleColliders() const;
   /// Stiff links from each free vertex to its nearest pinned vertex; off lets the net stretch freely.
   bool GetTethersEnabled() const { return tethersEnabled; }
@@ -49,15 +53,18 @@ class Cloth : public ComponentT<Cloth> {
   /// Current vertex positions in the node's local space, in mesh order.
   const std::vector<glm::vec3>& GetVertices() const { return vertices; }
 
+  /// Starts simulating in the running engine's world.
   void OnEnable() override;
+  /// Stops simulating; the vertices keep their last positions.
   void OnDisable() override;
+  /// A copied cloth collides with the copies of its capsules.
   void RemapReferences(ReferenceMap& map) override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsSimulation;
   void MarkDirty();
 
-  PhysicsWorld* world = nullptr;
+  PhysicsSimulation* simulation = nullptr;
   ClothState* state = nullptr;  // owned by the world while registered
   ClothMesh mesh;
   std::vector<uint32_t> pinned;

@@ -9,6 +9,7 @@ namespace engine {
 
 struct ClothMesh {
   std::vector<glm::vec3> vertices;
+  /// Counter-clockwise triangles; fewer than three indices make no cloth.
   std::vector<uint32_t> indices;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsSimulation.h"
 
 namespace engine {
 
@@ -10,7 +9,7 @@ Collider::Collider(const Collider& other)
 
 Collider::~Collider() {
   // A collider torn down without OnDisable (engine shutdown) must not leave a dangling entry.
-  if (world) world->UnregisterCollider(*this);
+  if (simulation) simulation->UnregisterCollider(*this);
 }
 
 void Collider::SetTrigger(bool value) {
@@ -30,19 +29,19 @@ void Collider::SetCenter(const glm::vec3& value) {
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
-  return world ? world->GetAttachedRigidbody(*this) : nullptr;
+  return simulation ? simulation->GetAttachedRigidbody(*this) : nullptr;
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* w = Engine::Get().GetService<PhysicsWorld>()) w->RegisterCollider(*this);
+  if (PhysicsSimulation* s = PhysicsSimulation::Find()) s->RegisterCollider(*this);
 }
 
 void Collider::OnDisable() {
-  if (world) world->UnregisterCollider(*this);
+  if (simulation) simulation->UnregisterCollider(*this);
 }
 
 void Collider::MarkShapeDirty() {
-  if (world) world->MarkColliderDirty(*this);
+  if (simulation) simulation->MarkColliderDirty(*this);
 }
 
 }  // namespace engine

@@ -10,19 +10,22 @@
 namespace engine {
 
 class Rigidbody;
-class PhysicsWorld;
+class PhysicsSimulation;
 struct ColliderState;
 
 class Collider : public Component {
  public:
+  /// A solid collider with the default material, centred on its node.
   Collider() = default;
   /// Copies settings only; the copy registers with the world when it is enabled.
   Collider(const Collider& other);
+  /// Leaves the world if still registered.
   ~Collider() override;
 
   /// A trigger reports overlaps and pushes nothing. Can change at run time.
   bool IsTrigger() const { return isTrigger; }
   void SetTrigger(bool value);
+  /// Friction and bounciness of the surface.
   const PhysicsMaterial& GetMaterial() const { return material; }
   void SetMaterial(const PhysicsMaterial& value);
   /// Offset of the shape from the node, in the node's local (scaled) units.
@@ -34,7 +37,9 @@ class Collider : public Component {
   /// The shape as authored, node scale not applied.
   virtual ColliderShape GetShape() const = 0;
 
+  /// Enters the running engine's world.
   void OnEnable() override;
+  /// Leaves the world; the triggers it was in get their exits.
   void OnDisable() override;
 
  protected:
@@ -42,8 +47,8 @@ class Collider : public Component {
   void MarkShapeDirty();
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world = nullptr;
+  friend class PhysicsSimulation;
+  PhysicsSimulation* simulation = nullptr;
   ColliderState* state = nullptr;  // owned by the world while registered
   PhysicsMaterial material;
   glm::vec3 center{0, 0, 0};

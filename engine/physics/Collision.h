@@ -15,7 +15,7 @@ struct Collision {
   Collider* collider = nullptr;         ///< the other collider
   Rigidbody* rigidbody = nullptr;       ///< the other collider's body, null for a static collider
   glm::vec3 relativeVelocity{0, 0, 0};  ///< other's velocity minus this one's, just before the step
-  std::vector<ContactPoint> contacts;
+  std::vector<ContactPoint> contacts;   ///< up to four points, as seen from the receiving collider
 };
 
 }  // namespace engine

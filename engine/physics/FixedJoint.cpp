@@ -1,7 +1,7 @@
 #include "engine/physics/FixedJoint.h"
 
-#include "engine/physics/JointFrame.h"
-#include "engine/physics/JointState.h"
+#include "engine/physics/internal/JointFrame.h"
+#include "engine/physics/internal/JointState.h"
 
 namespace engine {
 

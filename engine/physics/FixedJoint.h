@@ -6,7 +6,7 @@
 namespace engine {
 
 class FixedJoint : public ComponentT<FixedJoint, Joint> {
- public:
+ private:
   std::unique_ptr<JointState> Build(const JointFrame& frame) const override;
 };
 

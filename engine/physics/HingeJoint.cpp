@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/physics/JointFrame.h"
-#include "engine/physics/JointState.h"
+#include "engine/physics/internal/JointFrame.h"
+#include "engine/physics/internal/JointState.h"
 
 namespace engine {
 

@@ -1,9 +1,8 @@
 #include "engine/physics/Joint.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/ReferenceMap.h"
-#include "engine/physics/JointState.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/PhysicsSimulation.h"
 
 namespace engine {
 
@@ -11,7 +10,7 @@ Joint::Joint(const Joint& other)
     : Component(other), connectedBody(other.connectedBody), anchor(other.anchor), axis(other.axis) {}
 
 Joint::~Joint() {
-  if (world) world->UnregisterJoint(*this);
+  if (simulation) simulation->UnregisterJoint(*this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -32,17 +31,17 @@ void Joint::SetAxis(const glm::vec3& value) {
 bool Joint::IsConnected() const { return state != nullptr; }
 
 void Joint::OnEnable() {
-  if (PhysicsWorld* w = Engine::Get().GetService<PhysicsWorld>()) w->RegisterJoint(*this);
+  if (PhysicsSimulation* s = PhysicsSimulation::Find()) s->RegisterJoint(*this);
 }
 
 void Joint::OnDisable() {
-  if (world) world->UnregisterJoint(*this);
+  if (simulation) simulation->UnregisterJoint(*this);
 }
 
 void Joint::RemapReferences(ReferenceMap& map) { map(connectedBody); }
 
 void Joint::MarkDirty() {
-  if (world) world->MarkJointDirty(*this);
+  if (simulation) simulation->MarkJointDirty(*this);
 }
 
 }  // namespace engine

@@ -1,27 +1,25 @@
 #pragma once
 // The physics system: steps the Bullet world at the fixed step, syncs bodies with their nodes, and
-// hands out trigger and collision callbacks after each step. Register it as a system and a service.
+// hands out trigger and collision callbacks after each step. Register it as a system and a service;
+// the physics components find it there.
 
-#include <array>
-#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
 
-class Cloth;
-class Collider;
-class Joint;
-class Rigidbody;
+class PhysicsSimulation;
 
 class PhysicsWorld : public EngineSystem {
  public:
+  /// Layers are 0 .. LAYER_COUNT - 1, as a node's layer.
   static constexpr int LAYER_COUNT = 32;
 
+  /// An empty world with gravity -9.81 on y, every layer touching every layer.
   PhysicsWorld();
+  /// Leaves the engine's systems and services; components still registered are cut loose.
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -31,32 +29,15 @@ class PhysicsWorld : public EngineSystem {
 
   /// With `ignore`, colliders on layers a and b neither touch nor trigger each other.
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  /// True when layers a and b are kept apart; false for layers out of range.
   bool GetIgnoreLayerCollision(int a, int b) const;
+  /// Acceleration of every body that uses gravity, in units per second squared.
   glm::vec3 GetGravity() const;
   void SetGravity(const glm::vec3& g);
 
-  // Called by the components; game code has no need of these.
-  void RegisterBody(Rigidbody& body);
-  void UnregisterBody(Rigidbody& body);
-  void RegisterCollider(Collider& collider);
-  void UnregisterCollider(Collider& collider);
-  void MarkColliderDirty(Collider& collider);
-  Rigidbody* GetAttachedRigidbody(const Collider& collider) const;
-  void RegisterJoint(Joint& joint);
-  void UnregisterJoint(Joint& joint);
-  void MarkJointDirty(Joint& joint);
-  void RegisterCloth(Cloth& cloth);
-  void UnregisterCloth(Cloth& cloth);
-  void MarkClothDirty(Cloth& cloth, bool onlyColliders);
-  /// Applies a body's settings (mass, drag, gravity, kinematic) to its Bullet body.
-  void ApplyBodySettings(Rigidbody& body, bool kinematicChanged);
-  /// Moves a body and its node at once.
-  void TeleportBody(Rigidbody& body, const glm::vec3& worldPosition);
-
-  class Impl;
-
  private:
-  std::unique_ptr<Impl> impl;
+  friend class PhysicsSimulation;
+  std::unique_ptr<PhysicsSimulation> simulation;
 };
 
 }  // namespace engine

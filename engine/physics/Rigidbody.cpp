@@ -1,8 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/Engine.h"
-#include "engine/physics/BodyState.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BodyState.h"
+#include "engine/physics/internal/PhysicsSimulation.h"
 
 namespace engine {
 
@@ -17,38 +16,38 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       isKinematic(other.isKinematic) {}
 
 Rigidbody::~Rigidbody() {
-  if (world) world->UnregisterBody(*this);
+  if (simulation) simulation->UnregisterBody(*this);
 }
 
 void Rigidbody::SetMass(float value) {
   mass = value;
-  if (world) world->ApplyBodySettings(*this, false);
+  if (simulation) simulation->ApplyBodySettings(*this, false);
 }
 
 void Rigidbody::SetDrag(float value) {
   drag = value;
-  if (world) world->ApplyBodySettings(*this, false);
+  if (simulation) simulation->ApplyBodySettings(*this, false);
 }
 
 void Rigidbody::SetAngularDrag(float value) {
   angularDrag = value;
-  if (world) world->ApplyBodySettings(*this, false);
+  if (simulation) simulation->ApplyBodySettings(*this, false);
 }
 
 void Rigidbody::SetUseGravity(bool value) {
   useGravity = value;
-  if (world) world->ApplyBodySettings(*this, false);
+  if (simulation) simulation->ApplyBodySettings(*this, false);
 }
 
 void Rigidbody::SetConstraints(int flags) {
   constraints = flags;
-  if (world) world->ApplyBodySettings(*this, false);
+  if (simulation) simulation->ApplyBodySettings(*this, false);
 }
 
 void Rigidbody::SetKinematic(bool value) {
   if (isKinematic == value) return;
   isKinematic = value;
-  if (world) world->ApplyBodySettings(*this, true);
+  if (simulation) simulation->ApplyBodySettings(*this, true);
 }
 
 glm::vec3 Rigidbody::GetVelocity() const {
@@ -79,8 +78,8 @@ glm::vec3 Rigidbody::GetWorldCenterOfMass() const {
 glm::vec3 Rigidbody::GetPosition() const { return GetNode().GetPosition(); }
 
 void Rigidbody::SetPosition(const glm::vec3& worldPosition) {
-  if (world)
-    world->TeleportBody(*this, worldPosition);
+  if (simulation)
+    simulation->TeleportBody(*this, worldPosition);
   else
     GetNode().SetPosition(worldPosition);
 }
@@ -130,11 +129,11 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const { return state && state->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld* w = Engine::Get().GetService<PhysicsWorld>()) w->RegisterBody(*this);
+  if (PhysicsSimulation* s = PhysicsSimulation::Find()) s->RegisterBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (world) world->UnregisterBody(*this);
+  if (simulation) simulation->UnregisterBody(*this);
 }
 
 }  // namespace engine

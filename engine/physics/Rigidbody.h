@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsSimulation;
 struct BodyState;
 
 class Rigidbody : public ComponentT<Rigidbody> {
@@ -27,23 +27,29 @@ class Rigidbody : public ComponentT<Rigidbody> {
     FREEZE_ROTATION_Z = 32,
   };
 
+  /// A dynamic body of mass 1 with gravity, no drag and a little angular drag.
   Rigidbody() = default;
   /// Copies settings only (no velocity, not registered).
   Rigidbody(const Rigidbody& other);
+  /// Leaves the world if still registered.
   ~Rigidbody() override;
 
+  /// Mass in the game's units; the inertia follows the body's shape.
   float GetMass() const { return mass; }
   void SetMass(float value);
   /// Linear drag in 1/s: the velocity shrinks by 1 / (1 + drag × dt) each step.
   float GetDrag() const { return drag; }
   void SetDrag(float value);
+  /// Angular drag in 1/s, read as the linear drag is.
   float GetAngularDrag() const { return angularDrag; }
   void SetAngularDrag(float value);
+  /// Whether the world's gravity pulls the body.
   bool GetUseGravity() const { return useGravity; }
   void SetUseGravity(bool value);
   /// Radians per second the body may spin at most; the cap applies before each step.
   float GetMaxAngularVelocity() const { return maxAngularVelocity; }
   void SetMaxAngularVelocity(float value) { maxAngularVelocity = value; }
+  /// The Constraint bits in force.
   int GetConstraints() const { return constraints; }
   void SetConstraints(int flags);
 
@@ -63,20 +69,26 @@ class Rigidbody : public ComponentT<Rigidbody> {
   glm::vec3 GetPosition() const;
   void SetPosition(const glm::vec3& world);
 
+  /// A push through the centre of mass; a kinematic body ignores it.
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   /// A force at a world point: also turns the body about its centre of mass.
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                           ForceMode mode = ForceMode::Force);
+  /// A turn about the centre of mass, world axes.
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+  /// Makes a sleeping body simulate again.
   void WakeUp();
+  /// True while the solver has put the body to sleep (it rests and costs nothing).
   bool IsSleeping() const;
 
+  /// Enters the running engine's world.
   void OnEnable() override;
+  /// Leaves the world; its joints disconnect.
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world = nullptr;
+  friend class PhysicsSimulation;
+  PhysicsSimulation* simulation = nullptr;
   BodyState* state = nullptr;  // owned by the world while registered
   float mass = 1.0f;
   float drag = 0.0f;

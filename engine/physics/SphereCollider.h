@@ -7,8 +7,10 @@ namespace engine {
 
 class SphereCollider : public ComponentT<SphereCollider, Collider> {
  public:
+  /// Radius in the node's local units.
   float GetRadius() const { return radius; }
   void SetRadius(float value);
+  /// A sphere of this radius at the centre.
   ColliderShape GetShape() const override;
 
  private:

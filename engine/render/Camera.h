@@ -17,11 +17,13 @@ class RenderTexture;
 
 class Camera : public ComponentT<Camera> {
  public:
+  /// Parallel projection instead of perspective.
   bool orthographic = false;
   /// Vertical field of view in degrees (perspective only).
   float fieldOfView = 60.0f;
   /// Half the visible height in world units (orthographic only).
   float orthographicSize = 5.0f;
+  /// Distances along the forward between which things are drawn.
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   /// The colour the frame is cleared to (alpha is kept in render textures).
@@ -38,6 +40,7 @@ class Camera : public ComponentT<Camera> {
   glm::mat4 GetViewMatrix() const;
   /// Camera to clip space with the aspect of the target (the Screen, or the target texture).
   glm::mat4 GetProjectionMatrix() const;
+  /// The same for a target of width ÷ height `aspect`.
   glm::mat4 GetProjectionMatrix(float aspect) const;
   /// Width ÷ height of what the camera draws into.
   float GetAspect() const;
@@ -48,9 +51,11 @@ class Camera : public ComponentT<Camera> {
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
   /// x, y in pixels of the Screen (bottom-left origin); z as for viewport points.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  /// The inverse of WorldToScreenPoint.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   /// The ray from the camera through a pixel (z ignored); it starts on the near plane.
   Ray ScreenPointToRay(const glm::vec3& screen) const;
+  /// The same through a viewport point.
   Ray ViewportPointToRay(const glm::vec3& viewport) const;
 
   /// The camera the game treats as the main one: the enabled camera on an active node named

@@ -32,8 +32,10 @@ class Font {
   /// The display font of the game's screens.
   static constexpr const char* DEFAULT_FAMILY = "League Spartan";
   static constexpr const char* DEFAULT_STYLE = "Bold";
+  /// Used when the display font is not installed.
   static constexpr const char* FALLBACK_FAMILY = "DejaVu Sans";
 
+  /// Closes the face; the atlas lives on while a texture user holds it.
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -44,10 +46,12 @@ class Font {
   /// font fontconfig offers) is used with the log line "Font X not found, using Y"; null only when
   /// there is no usable font at all.
   static std::shared_ptr<Font> Find(const std::string& family, const std::string& style, std::string& error);
+  /// The display font, as Find does it.
   static std::shared_ptr<Font> FindDefault(std::string& error) {
     return Find(DEFAULT_FAMILY, DEFAULT_STYLE, error);
   }
 
+  /// Family and style as fontconfig names them, and the file they come from.
   const std::string& GetFamily() const { return family; }
   const std::string& GetStyle() const { return style; }
   const std::string& GetPath() const { return path; }

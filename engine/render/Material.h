@@ -18,13 +18,18 @@ enum class MaterialMode { Lit, Unlit, Transparent, Additive };
 
 class Material {
  public:
+  /// Opaque white, lit.
   Material() = default;
+  /// A colour (with alpha) drawn in mode `m`.
   explicit Material(const glm::vec4& colour, MaterialMode m = MaterialMode::Lit) : color(colour), mode(m) {}
 
+  /// A label for people reading logs and tests; drawing ignores it.
   std::string name;
+  /// Multiplied into the vertex colours and the texture; alpha matters in the blended modes.
   glm::vec4 color{1, 1, 1, 1};
   /// Multiplied with the colour; null draws the colour alone.
   std::shared_ptr<Texture> mainTexture;
+  /// uv = mesh uv × scale + offset, so a texture can repeat or shift.
   glm::vec2 mainTextureScale{1, 1};
   glm::vec2 mainTextureOffset{0, 0};
   MaterialMode mode = MaterialMode::Lit;
@@ -38,7 +43,9 @@ class Material {
   /// Draw both faces (nets, flags, single quads seen from behind).
   bool doubleSided = false;
 
+  /// Blended, so drawn back to front after the opaque pass.
   bool IsTransparent() const { return mode == MaterialMode::Transparent || mode == MaterialMode::Additive; }
+  /// An independent copy.
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 };
 

@@ -21,27 +21,35 @@ struct GpuMesh;
 struct Bounds {
   glm::vec3 min{0, 0, 0};
   glm::vec3 max{0, 0, 0};
+  /// The middle of the box and its full size.
   glm::vec3 GetCenter() const { return (min + max) * 0.5f; }
   glm::vec3 GetSize() const { return max - min; }
 };
 
 class Mesh {
  public:
+  /// No vertices: draws nothing.
   Mesh() = default;
+  /// Copies the CPU data; the copy uploads its own GPU buffers.
   Mesh(const Mesh& other);
   Mesh& operator=(const Mesh&) = delete;
+  /// Frees the GPU buffers, if the context still lives.
   ~Mesh();
 
+  /// Vertex positions in the node's local units.
   std::vector<glm::vec3> positions;
+  /// Empty (every normal up) or one unit normal per position.
   std::vector<glm::vec3> normals;
   /// Empty or one per position.
   std::vector<glm::vec2> uvs;
   /// Vertex colours multiplied into the material colour; empty means white.
   std::vector<glm::vec4> colors;
+  /// Three per triangle, counter-clockwise around the outward normal.
   std::vector<uint32_t> indices;
 
   /// The vertex data changed: upload it again before the next draw and refresh the bounds.
   void MarkDirty();
+  /// Grows with every MarkDirty.
   uint64_t GetVersion() const { return version; }
   /// Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
@@ -50,16 +58,19 @@ class Mesh {
     if (boundsStale) RecalculateBounds();
     return bounds;
   }
+  /// Triangles the indices make.
   size_t GetTriangleCount() const { return indices.size() / 3; }
   /// True when every index names a vertex and the optional streams match the positions in length.
   bool IsValid() const;
 
   /// A box of the given full size.
   static std::shared_ptr<Mesh> Box(glm::vec3 size = {1, 1, 1});
+  /// A UV sphere.
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
   /// A capsule along y: `height` is the full height including both caps.
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20,
                                        int capRings = 8);
+  /// A closed cylinder along y, `height` tall.
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
   /// A cone standing on its base, apex up.
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);

@@ -60,7 +60,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
  public:
   /// Seconds of one emission cycle.
   float duration = 1.0f;
+  /// Starts a new cycle when one ends.
   bool looping = true;
+  /// Plays as soon as the component wakes.
   bool playOnAwake = true;
   /// Particles beyond this are not emitted.
   int maxParticles = 1000;
@@ -82,8 +84,10 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   float drag = 0.0f;
   /// Particles per second, spread evenly.
   float rateOverTime = 10.0f;
+  /// Extra particles at set times of each cycle.
   std::vector<ParticleBurst> bursts;
 
+  /// Where particles start and which way they go.
   ParticleShape shape = ParticleShape::Cone;
   /// Cone: half angle in degrees around the node's up (+y).
   float coneAngle = 25.0f;
@@ -96,7 +100,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   std::vector<ColorKey> colorOverLifetime;
   /// Multiplied into the start size over life; empty: no change.
   std::vector<FloatKey> sizeOverLifetime;
+  /// Local particles move with the node; world ones stay where they were emitted.
   SimulationSpace simulationSpace = SimulationSpace::Local;
+  /// What happens to the node or component once the last particle of a stopped system dies.
   StopAction stopAction = StopAction::None;
   /// Picture of one particle; null draws a soft round dot.
   std::shared_ptr<Texture> texture;
@@ -105,6 +111,7 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   /// Drawn after the 2D overlay, over the UI (confetti and sparkles placed at a UI element).
   bool drawAboveOverlay = false;
 
+  /// Starts emitting from the beginning of a cycle.
   void Play();
   /// Stops emitting; live particles finish their lives.
   void Stop();
@@ -112,9 +119,11 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   void Clear();
   /// Emits `count` particles now.
   void Emit(int count);
+  /// Emitting.
   bool IsPlaying() const { return playing; }
   /// Emitting, or particles still alive.
   bool IsAlive() const { return playing || !particles.empty(); }
+  /// The live particles.
   size_t GetParticleCount() const { return particles.size(); }
   const std::vector<Particle>& GetParticles() const { return particles; }
   /// Advances the system by `dt` seconds (Update does this with the frame time).
@@ -124,7 +133,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   glm::vec4 GetColor(const Particle& p) const;
   float GetSize(const Particle& p) const;
 
+  /// Plays when playOnAwake is set.
   void Awake() override;
+  /// Simulates the frame's time.
   void Update() override;
 
  private:

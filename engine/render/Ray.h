@@ -6,10 +6,12 @@
 namespace engine {
 
 struct Ray {
+  /// Where it starts, in world units.
   glm::vec3 origin{0, 0, 0};
   /// Unit length.
   glm::vec3 direction{0, 0, 1};
 
+  /// The point `distance` along the ray.
   glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 

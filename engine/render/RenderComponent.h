@@ -11,11 +11,14 @@ namespace engine {
 
 class RenderComponent : public Component {
  public:
+  /// No material: drawn in opaque white.
   RenderComponent() = default;
+  /// Shares the other's material (a private copy is made on the copy's first GetMaterial).
   RenderComponent(const RenderComponent& other);
 
   /// The material as assigned, possibly shared with other renderers.
   const std::shared_ptr<Material>& GetSharedMaterial() const { return sharedMaterial; }
+  /// Assigns a material that others may share; GetMaterial copies it again when first called.
   void SetSharedMaterial(std::shared_ptr<Material> material);
   /// This renderer's own material: the first call replaces the shared one with a private copy, so
   /// changing it affects this renderer only.

@@ -68,7 +68,6 @@ class Texture {
   TextureWrap wrap = TextureWrap::Clamp;
 
  private:
-  friend class Renderer;
   friend class GpuCache;
   /// Runs the painter once; the first version already covers its pixels.
   void Paint() const;

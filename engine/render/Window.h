@@ -11,9 +11,12 @@ namespace engine {
 class Engine;
 
 struct WindowSettings {
+  /// Size in window points; sizes out of range give the default portrait window.
   int width = 540;
   int height = 960;
+  /// Covers the whole display (F11 toggles it).
   bool fullscreen = false;
+  /// Waits for the display between frames.
   bool vsync = true;
   std::string title = "Rim Rivals";
 };
@@ -23,6 +26,7 @@ class Window {
   /// A shown window with a current GLES 3.0 context; null with a one-line `error` when there is no
   /// display or no suitable GL.
   static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
+  /// Closes the controllers, the context and the window.
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -12,8 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/UiPainter.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/internal/UiPainter.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -50,6 +51,10 @@ void BuildDemoScene(engine::Scene& scene) {
   auto* cam = camNode->AddComponent<engine::Camera>();
   cam->fieldOfView = 60;
   cam->backgroundColor = WALL;
+  // The key light shines 53 degrees down and 35 leftwards into the scene, from above right of the camera.
+  engine::Node* lightNode = scene.CreateNode("Key Light");
+  lightNode->SetLocalEulerAngles({52.66f, -35.0f, 0});
+  lightNode->AddComponent<engine::Light>();
 
   AddShape(scene, "Floor", Mesh::Box({30, 0.2f, 30}), WOOD, {0, -0.1f, 8}, {0, 0, 0}, false);
   AddShape(scene, "BackWall", Mesh::Quad({40, 24}), WALL, {0, 10, 6}, {0, 0, 0}, false);

@@ -1,7 +1,7 @@
 #pragma once
-// The renderer's demo scene: a camera framing the arena's bounds, every mesh shape lit in the game's
-// colours, a red sprite, a 3D label, a see-through quad over a white one and a looping confetti burst.
-// The render_ui_demo program and the demo UI test use it.
+// The renderer's demo scene: a camera framing the arena's bounds, a key light, every mesh shape in the
+// game's colours, a red sprite, a 3D label, a see-through quad over a white one and a looping confetti
+// burst. The render_ui_demo program and the demo UI test use it.
 
 #include "engine/core/Scene.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // A short-lived photo stage: visual copies of the character models in front of cameras that draw into
-// their icon textures. It lives for exactly one rendered frame, then removes itself.
+// their icon textures. It lives for exactly one frame, headless too (with a window, that frame's
+// render draws the icons), then removes itself.
 
 #include "engine/core/Component.h"
 

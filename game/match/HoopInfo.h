@@ -13,7 +13,7 @@ class HoopInfo : public engine::ComponentT<HoopInfo> {
  public:
   /// The hoop's display name.
   std::string name;
-  /// The hoop's picture (a rendered texture when a renderer exists, else a drawn one).
+  /// The hoop's picture: a render texture its icon stage draws into (blank when headless).
   std::shared_ptr<engine::Texture> icon;
 };
 

@@ -16,7 +16,7 @@ class PlayerInfo : public engine::ComponentT<PlayerInfo> {
  public:
   /// The character's display name.
   std::string name;
-  /// The character's picture (a rendered texture when a renderer exists, else a drawn one).
+  /// The character's picture: a render texture its icon stage draws into (blank when headless).
   std::shared_ptr<engine::Texture> icon;
   /// The root bone of the ragdoll skeleton.
   engine::Ref<engine::Node> fbxRoot;

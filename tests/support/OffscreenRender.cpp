@@ -41,7 +41,8 @@ OffscreenRender::OffscreenRender(Engine& e, int width, int height) : engine(e) {
   window = Window::Create(settings, error);
   if (!window) return;
   engine.SetHeadless(false);
-  renderer = std::make_unique<Renderer>(*window, engine);
+  backend = std::make_unique<GlesBackend>(*window);
+  renderer = std::make_unique<Renderer>(*backend, engine);
 }
 
 void OffscreenRender::PumpEvents() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/GlesBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -62,7 +63,8 @@ class OffscreenRender {
  private:
   Engine& engine;
   std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;  // after the window: goes first
+  std::unique_ptr<GlesBackend> backend;  // on the window's context
+  std::unique_ptr<Renderer> renderer;    // after the backend: goes first
   std::string error;
 };
 

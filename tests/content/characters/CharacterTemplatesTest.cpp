@@ -5,6 +5,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Joint.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "game/match/PlayerInfo.h"
 #include "tests/content/characters/CharacterWorld.h"
 
@@ -27,19 +29,9 @@ TEST(CharacterTemplatesTest, SixteenInactiveModelsWithNamesIconsAndSkeletons) {
     ASSERT_NE(t->GetComponent<engine::Animator>(), nullptr);
     EXPECT_TRUE(t->GetComponent<engine::Animator>()->GetClip()->loop);
 
-    // Headless: a drawn portrait with a visible figure on a clear ground.
+    // The same handle with or without a window: a texture the icon stage's camera draws into.
     ASSERT_NE(info->icon, nullptr);
-    int opaque = 0;
-    std::set<uint32_t> colours;
-    const auto& px = info->icon->GetPixels();
-    for (size_t i = 0; i < px.size(); i += 4) {
-      opaque += px[i + 3] == 255;
-      colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-    }
-    const int total = info->icon->GetWidth() * info->icon->GetHeight();
-    EXPECT_GT(opaque, total / 4);
-    EXPECT_LT(opaque, total * 9 / 10);
-    EXPECT_GT(colours.size(), 6u);
+    EXPECT_TRUE(info->icon->IsRenderTarget());
 
     ASSERT_NE(info->fbxRoot.Get(), nullptr);
     auto bodies = info->fbxRoot->GetComponentsInChildren<engine::Rigidbody>(true);
@@ -71,6 +63,22 @@ TEST(CharacterTemplatesTest, SixteenInactiveModelsWithNamesIconsAndSkeletons) {
     }
   }
   EXPECT_EQ(names.size(), size_t(content::CHARACTER_COUNT)) << "names are unique";
+}
+
+// Headless as with a window: a photo stage with a still copy of every model before a camera that draws
+// its icon, gone after one frame. The copies carry no body, so the match's world never sees them.
+TEST(CharacterTemplatesTest, TheIconStageShowsEveryModelForOneFrameWithoutPhysics) {
+  CharacterWorld w;
+  engine::Node* stage = w.engine.GetScene().Find("CharacterIconStage");
+  ASSERT_NE(stage, nullptr);
+  auto cameras = stage->GetComponentsInChildren<engine::Camera>();
+  ASSERT_EQ(cameras.size(), size_t(content::CHARACTER_COUNT));
+  for (size_t i = 0; i < cameras.size(); ++i)
+    EXPECT_EQ(cameras[i]->targetTexture, w.templates[i]->GetComponent<PlayerInfo>()->icon) << i;
+  EXPECT_TRUE(stage->GetComponentsInChildren<engine::Rigidbody>(true).empty());
+  EXPECT_TRUE(stage->GetComponentsInChildren<engine::Collider>(true).empty());
+  w.Run(1);
+  EXPECT_EQ(w.engine.GetScene().Find("CharacterIconStage"), nullptr);
 }
 
 TEST(CharacterTemplatesTest, EveryModelStandsAndSurvivesAHardFall) {

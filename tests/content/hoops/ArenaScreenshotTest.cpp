@@ -5,11 +5,13 @@
 
 #include <glm/geometric.hpp>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/models/Arena.h"
 #include "content/models/Hoops.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/match/HoopInfo.h"
 #include "tests/support/TestEngine.h"
 
@@ -100,6 +102,53 @@ TEST(HoopGallery, EveryHoopIsRenderedWithItsIcon) {
   }
   // The icon stages are gone after their one frame.
   EXPECT_EQ(scene.Find("HoopIconStage0"), nullptr);
+}
+
+// The icons hold their pictures after the one-frame stages are gone: shown on sprites, each shows its
+// hoop (many pixels unlike the background) and no two are the same.
+TEST(HoopGallery, EachIconShowsItsHoopAfterTheStagesAreGone) {
+  constexpr int CELL = 96;
+  engine::test::TestEngine gallery(Offscreen(CELL * 6, CELL * 2));
+  ASSERT_TRUE(gallery.render->IsReady()) << gallery.render->GetError();
+  engine::Scene& scene = gallery.GetScene();
+  const glm::vec4 background{0.2f, 0.2f, 0.2f, 1};
+  scene.Build([&] {
+    engine::Node* cam = scene.CreateNode("Main Camera");
+    cam->SetLocalPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1;  // two cells high, six wide
+    camera->backgroundColor = background;
+    engine::Node* catalog = scene.CreateNode("Catalog");
+    auto hoops = content::BuildHoopTemplates(scene, *catalog);
+    for (int i = 0; i < content::HOOP_COUNT; ++i) {
+      engine::Node* n = scene.CreateNode("Icon" + std::to_string(i));
+      n->SetLocalPosition({-2.5f + float(i % 6), 0.5f - float(i / 6), 0});
+      n->AddComponent<engine::SpriteRenderer>()->texture =
+          hoops[size_t(i)]->GetComponent<game::HoopInfo>()->icon;
+    }
+  });
+  gallery.RunFrames(3);
+  ASSERT_EQ(scene.Find("HoopIconStage0"), nullptr);
+  ASSERT_TRUE(gallery.render->SaveScreenshot("hoop_icons"));
+  const engine::test::Pixels frame = gallery.render->Read();
+  std::set<std::vector<int>> pictures;
+  for (int i = 0; i < content::HOOP_COUNT; ++i) {
+    SCOPED_TRACE(i);
+    const int x0 = CELL * (i % 6), y0 = CELL * (1 - i / 6);
+    int drawn = 0;
+    std::vector<int> picture;
+    for (int y = y0; y < y0 + CELL; y += 4) {
+      for (int x = x0; x < x0 + CELL; x += 4) {
+        const glm::vec4 c = frame.At(x, y);
+        drawn += glm::length(glm::vec3(c - background)) > 0.1f;
+        picture.push_back(int(c.r * 8) * 64 + int(c.g * 8) * 8 + int(c.b * 8));
+      }
+    }
+    EXPECT_GT(drawn, CELL * CELL / 16 / 10) << "the icon is more than background";
+    pictures.insert(picture);
+  }
+  EXPECT_EQ(pictures.size(), size_t(content::HOOP_COUNT));
 }
 
 }  // namespace

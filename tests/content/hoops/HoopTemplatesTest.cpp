@@ -7,7 +7,10 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Cloth.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "game/match/HoopCollider.h"
 #include "game/match/HoopInfo.h"
 #include "game/match/HoopRingCollider.h"
@@ -28,12 +31,10 @@ TEST(HoopTemplates, EveryModelIsCompleteAndInactive) {
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(info->name.empty());
     names.insert(info->name);
-    // Headless: a drawn picture with something on it.
+    // The same handle with or without a window: a texture the icon stage's camera draws into.
     ASSERT_NE(info->icon, nullptr);
+    EXPECT_TRUE(info->icon->IsRenderTarget());
     EXPECT_EQ(info->icon->GetWidth(), content::HOOP_ICON_SIZE);
-    int opaque = 0;
-    for (size_t i = 3; i < info->icon->GetPixels().size(); i += 4) opaque += info->icon->GetPixels()[i] > 200;
-    EXPECT_GT(opaque, content::HOOP_ICON_SIZE * content::HOOP_ICON_SIZE / 8);
     EXPECT_NE(hoop->Find("Visual/Ring"), nullptr);
     EXPECT_NE(hoop->Find("Visual/Backboard"), nullptr);
     // Eight solid rim colliders around the ring, each shaking the hoop.
@@ -61,6 +62,32 @@ TEST(HoopTemplates, EveryModelIsCompleteAndInactive) {
   EXPECT_EQ(names.size(), size_t(content::HOOP_COUNT));
   EXPECT_GE(cloths, 8);
   EXPECT_LT(cloths, content::HOOP_COUNT);
+}
+
+// Headless as with a window: one stage per hoop whose camera draws that hoop's icon for one frame. It
+// is a still picture: nothing on it collides or simulates in the match's world.
+TEST(HoopTemplates, EachIconHasAOneFrameStageThatTouchesNoPhysics) {
+  engine::Engine engine;
+  engine::PhysicsWorld physics;
+  engine.AddSystem(&physics);
+  engine.SetService(&physics);
+  engine::Scene& scene = engine.GetScene();
+  std::vector<engine::Node*> templates;
+  scene.Build([&] { templates = content::BuildHoopTemplates(scene, *scene.CreateNode("Catalog")); });
+  for (int i = 0; i < content::HOOP_COUNT; ++i) {
+    SCOPED_TRACE(i);
+    engine::Node* stage = scene.Find("HoopIconStage" + std::to_string(i));
+    ASSERT_NE(stage, nullptr);
+    auto* camera = stage->GetComponentInChildren<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->targetTexture, templates[size_t(i)]->GetComponent<game::HoopInfo>()->icon);
+    EXPECT_FALSE(stage->GetComponentsInChildren<engine::MeshRenderer>().empty());
+    EXPECT_TRUE(stage->GetComponentsInChildren<engine::Collider>(true).empty());
+    for (auto* cloth : stage->GetComponentsInChildren<engine::Cloth>(true)) EXPECT_FALSE(cloth->IsEnabled());
+  }
+  engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+  EXPECT_EQ(scene.Find("HoopIconStage0"), nullptr);
+  scene.Clear();
 }
 
 TEST(HoopTemplates, TheHoopGroupHasThreeStackedZonesAndItsChildren) {

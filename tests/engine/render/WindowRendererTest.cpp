@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -193,6 +194,68 @@ TEST_F(WindowRendererTest, FlaggedEffectsDrawOverTheOverlayOthersStayUnderIt) {
   // The panel still covers the rest of the window.
   EXPECT_GT(PixelAt(size.x / 2, 5).b, 0.95f);
   EXPECT_LT(PixelAt(size.x / 2, 5).r, 0.05f);
+}
+
+// The scene's light is scene data: the first enabled Light on an active node lights every camera, a
+// disabled one does not, and turning its node turns the light.
+TEST_F(WindowRendererTest, TheScenesFirstEnabledLightLightsTheView) {
+  engine::Scene& scene = engine.GetScene();
+  engine::Node* main = scene.CreateNode("Main Camera");
+  main->SetLocalPosition({0, 0, -5});
+  auto* camera = main->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 1;
+  camera->backgroundColor = {0, 0, 0, 1};
+  // A white wall facing the camera, lit only by the key light.
+  auto white = std::make_shared<engine::Material>(glm::vec4(1, 1, 1, 1));
+  white->rim = 0;
+  white->specular = 0;
+  scene.CreateNode("Wall")->AddComponent<engine::MeshRenderer>(engine::Mesh::Quad({4, 4}), white);
+  auto addLight = [&](const char* name, glm::vec3 color) {
+    auto* light = scene.CreateNode(name)->AddComponent<engine::Light>();
+    light->color = color;
+    light->skyColor = light->groundColor = {0, 0, 0};
+    return light;
+  };
+  engine::Light* red = addLight("Red", {1, 0, 0});  // shines along +z, onto the wall
+  addLight("Green", {0, 1, 0});
+  red->SetEnabled(false);
+  Frame();
+  const glm::vec2 centre(frame.width / 2, frame.height / 2);
+  EXPECT_GT(PixelAt(centre.x, centre.y).g, 0.6f) << "the first enabled light";
+  EXPECT_LT(PixelAt(centre.x, centre.y).r, 0.05f) << "a disabled light is not used";
+  red->SetEnabled(true);
+  Frame();
+  EXPECT_GT(PixelAt(centre.x, centre.y).r, 0.6f);
+  EXPECT_LT(PixelAt(centre.x, centre.y).g, 0.05f);
+  // Turned to shine along the wall, the key light barely reaches its face.
+  red->GetNode().SetLocalEulerAngles({0, 90, 0});
+  Frame();
+  EXPECT_LT(PixelAt(centre.x, centre.y).r, 0.4f);
+}
+
+// A texture kept across a window's life (a shared static picture, as the hoop nets' lattice) is
+// uploaded again to the next window's context, even when the new GL cache reuses the old one's memory.
+TEST(WindowRendererLifetime, ATextureOutlivingItsContextIsUploadedAgainToTheNext) {
+  auto red = std::make_shared<engine::Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) red->SetPixel(x, y, {1, 0, 0, 1});
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    engine::test::TestEngine world(engine::test::TestEngineOptions().Screen(64, 64).WithWindow());
+    ASSERT_TRUE(world.render->IsReady()) << world.render->GetError();
+    engine::Node* camera = world.GetScene().CreateNode("Main Camera");
+    camera->SetLocalPosition({0, 0, -5});
+    camera->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 1, 1};
+    auto* sprite = world.GetScene().CreateNode("Sprite")->AddComponent<engine::SpriteRenderer>();
+    sprite->texture = red;
+    sprite->size = {8, 8};
+    world.RunFrames(1);
+    const engine::test::Pixels frame = world.render->Read();
+    const glm::vec4 centre = frame.At(frame.width / 2, frame.height / 2);
+    EXPECT_GT(centre.r, 0.95f);
+    EXPECT_LT(centre.b, 0.05f);
+  }
 }
 
 TEST(WindowTest, NoDisplayIsOneClearLine) {

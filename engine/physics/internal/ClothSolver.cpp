@@ -1,4 +1,4 @@
-#include "engine/physics/ClothSolver.h"
+#include "engine/physics/internal/ClothSolver.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,8 @@
 #pragma once
-// Private to engine/render: the GL copies of meshes and textures, made on first use and refreshed when
-// their CPU data changes. The GL objects die with their CPU owner, or with the context.
+// The GL copies of meshes and textures, made on first use and refreshed when their CPU data
+// changes. The GL objects die with their CPU owner, or with the context. A copy belongs to the cache
+// whose liveness token made it: the token outlives the cache while any copy holds it, so a later
+// cache (a new context, perhaps at the old one's address) never mistakes a stale copy for its own.
 
 #include <GLES3/gl3.h>
 
@@ -21,7 +23,7 @@ struct GpuTexture {
   uint64_t version = 0;
   int width = 0;
   int height = 0;
-  const void* owner = nullptr;
+  const void* owner = nullptr;  // the liveness token of the cache that made it
 };
 
 struct GpuMesh {
@@ -32,7 +34,7 @@ struct GpuMesh {
   size_t vertexBytes = 0;
   size_t indexBytes = 0;
   uint64_t version = 0;
-  const void* owner = nullptr;
+  const void* owner = nullptr;  // the liveness token of the cache that made it
 };
 
 /// The interleaved vertex of meshes.

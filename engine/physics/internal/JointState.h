@@ -1,9 +1,9 @@
 #pragma once
-// Private to engine/physics: a joint's Bullet constraint and the bodies it ties.
+// A joint's Bullet constraint and the bodies it ties.
 
 #include <memory>
 
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
 

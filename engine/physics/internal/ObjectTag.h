@@ -1,5 +1,5 @@
 #pragma once
-// Private to engine/physics: what a Bullet collision object stands for (its user pointer).
+// What a Bullet collision object stands for (its user pointer).
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #pragma once
-// Private to engine/physics: a cloth's solver and the capsules it was handed, tracked step to step.
+// A cloth's solver and the capsules it was handed, tracked step to step.
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics/ClothSolver.h"
+#include "engine/physics/internal/ClothSolver.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private to engine/physics: a small position-based cloth in world space. Edges keep their length,
+// A small position-based cloth in world space. Edges keep their length,
 // tethers keep free vertices within reach of a pin, and capsules push vertices out analytically.
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/render/GpuCache.h"
+#include "engine/render/internal/GpuCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ GpuCache::GpuCache() : alive(std::make_shared<bool>(true)) { scratch.reserve(409
 GpuCache::~GpuCache() { *alive = false; }
 
 GpuTexture& GpuCache::Slot(const Texture& texture) {
-  if (!texture.gpu || texture.gpu->owner != this) {
+  if (!texture.gpu || texture.gpu->owner != alive.get()) {
     std::shared_ptr<bool> token = alive;
     texture.gpu = std::shared_ptr<GpuTexture>(new GpuTexture, [token](GpuTexture* g) {
       if (*token) {
@@ -28,7 +28,7 @@ GpuTexture& GpuCache::Slot(const Texture& texture) {
       }
       delete g;
     });
-    texture.gpu->owner = this;
+    texture.gpu->owner = alive.get();
     glGenTextures(1, &texture.gpu->id);
   }
   return *texture.gpu;
@@ -76,7 +76,7 @@ const GpuTexture& GpuCache::PrepareTarget(const RenderTexture& texture) {
 }
 
 const GpuMesh& GpuCache::Prepare(const Mesh& mesh) {
-  if (!mesh.gpu || mesh.gpu->owner != this) {
+  if (!mesh.gpu || mesh.gpu->owner != alive.get()) {
     std::shared_ptr<bool> token = alive;
     mesh.gpu = std::shared_ptr<GpuMesh>(new GpuMesh, [token](GpuMesh* g) {
       if (*token) {
@@ -87,7 +87,7 @@ const GpuMesh& GpuCache::Prepare(const Mesh& mesh) {
       delete g;
     });
     GpuMesh& g = *mesh.gpu;
-    g.owner = this;
+    g.owner = alive.get();
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vertexBuffer);
     glGenBuffers(1, &g.indexBuffer);

@@ -1,12 +1,12 @@
 #pragma once
-// Private to engine/physics: the Bullet side of a Rigidbody.
+// The Bullet side of a Rigidbody.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/ObjectTag.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ObjectTag.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
-// Private to engine/physics: the Bullet side of a Collider.
+// The Bullet side of a Collider.
 
 #include <cstdint>
 #include <memory>
 
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/ObjectTag.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ObjectTag.h"
 
 namespace engine {
 

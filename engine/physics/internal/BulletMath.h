@@ -1,5 +1,5 @@
 #pragma once
-// Private to engine/physics: Bullet headers and glm <-> Bullet conversions.
+// Bullet headers and glm <-> Bullet conversions.
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Private to engine/physics: where a joint sits in each body's frame, handed to Joint::Build.
+// Where a joint sits in each body's frame, handed to Joint::Build.
 
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
 

@@ -1,0 +1,169 @@
+#include "engine/render/internal/CameraPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine {
+
+CameraPass::CameraPass() {
+  stream.Reserve(4096, 256);
+  items.reserve(256);
+  opaque.reserve(256);
+  glyphs.reserve(512);
+}
+
+void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
+  viewProjection = camera.GetProjectionMatrix(aspect) * camera.GetViewMatrix();
+  const Node& node = camera.GetNode();
+  cameraPosition = node.GetPosition();
+  const glm::quat rotation = node.GetRotation();
+  cameraForward = rotation * glm::vec3(0, 0, 1);
+  cameraRight = rotation * glm::vec3(1, 0, 0);
+  cameraUp = rotation * glm::vec3(0, 1, 0);
+  aboveOverlay = above;
+  stream.Clear();
+  items.clear();
+  opaque.clear();
+  hasShadows = false;
+}
+
+void CameraPass::CollectMeshes(const RenderFrame& frame) {
+  for (MeshRenderer* m : frame.meshes) {
+    if (m->drawAboveOverlay != aboveOverlay) continue;
+    const auto& material = m->GetSharedMaterial();
+    const float distance = DistanceOf(m->GetNode().GetPosition());
+    if (material && material->IsTransparent())
+      items.push_back({distance, m->sortingOrder, m, 0, items.size()});
+    else
+      opaque.push_back({distance, opaque.size(), m});
+  }
+  // Front to back, so hidden fragments fail the depth test before they are shaded.
+  std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
+  });
+}
+
+void CameraPass::AddBlobShadows(const RenderFrame& frame) {
+  shadowBatch = stream.BeginBatch(frame.blob, nullptr, MaterialMode::Transparent);
+  hasShadows = true;
+  auto add = [&](const RenderComponent& c, float fallbackRadius) {
+    if (!c.castBlobShadow || c.drawAboveOverlay || aboveOverlay) return;
+    const Node& n = c.GetNode();
+    const glm::vec3 p = n.GetPosition();
+    if (p.y < 0) return;
+    const glm::vec3 scale = n.GetLossyScale();
+    float radius =
+        (c.blobShadowRadius > 0 ? c.blobShadowRadius : fallbackRadius) * std::max(scale.x, scale.z);
+    // Higher objects cast a larger, fainter shadow, which reads as height.
+    const float lift = std::clamp(p.y / 8.0f, 0.0f, 1.0f);
+    radius *= 1.0f + 0.5f * lift;
+    const float alpha = frame.light.blobShadowStrength * (1.0f - 0.75f * lift);
+    const float y = 0.01f;
+    const glm::vec3 corners[4] = {{p.x - radius, y, p.z - radius},
+                                  {p.x + radius, y, p.z - radius},
+                                  {p.x - radius, y, p.z + radius},
+                                  {p.x + radius, y, p.z + radius}};
+    stream.AppendQuad(corners, {0, 0, 1, 1}, {0, 0, 0, alpha}, false);
+  };
+  for (MeshRenderer* m : frame.meshes) {
+    const glm::vec3 size = m->mesh->GetBounds().GetSize();
+    add(*m, std::max(size.x, size.z) * 0.5f);
+  }
+  for (SpriteRenderer* s : frame.sprites) add(*s, s->size.x * 0.5f);
+  stream.EndBatch(shadowBatch);
+}
+
+void CameraPass::AddSprites(const RenderFrame& frame) {
+  for (SpriteRenderer* s : frame.sprites) {
+    if (s->drawAboveOverlay != aboveOverlay) continue;
+    const Texture* texture = s->GetDrawnTexture();
+    const Node& n = s->GetNode();
+    glm::vec3 corners[4];
+    const glm::vec2 lo = -s->pivot * s->size, hi = (glm::vec2(1) - s->pivot) * s->size;
+    const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}};
+    if (s->billboard) {
+      const glm::vec3 origin = n.GetPosition(), scale = n.GetLossyScale();
+      for (int i = 0; i < 4; ++i)
+        corners[i] = origin + cameraRight * (local[i].x * scale.x) + cameraUp * (local[i].y * scale.y);
+    } else {
+      const glm::mat4 model = n.GetWorldMatrix();
+      for (int i = 0; i < 4; ++i) corners[i] = glm::vec3(model * glm::vec4(local[i], 0, 1));
+    }
+    const size_t b = stream.BeginBatch(texture ? texture : frame.white, nullptr, s->GetDrawnMode());
+    stream.AppendQuad(corners, s->GetFrameUv(), s->GetDrawnColor(), texture && texture->IsRenderTarget());
+    stream.EndBatch(b);
+    items.push_back({DistanceOf(n.GetPosition()), s->sortingOrder, nullptr, b, items.size()});
+  }
+}
+
+void CameraPass::AddTexts(const RenderFrame& frame) {
+  for (TextMesh* t : frame.texts) {
+    if (t->drawAboveOverlay != aboveOverlay) continue;
+    Font* font = t->font ? t->font.get() : frame.defaultFont;
+    if (!font) continue;
+    const glm::vec2 extent =
+        font->Layout(t->text, t->GetEmSize(), t->alignment, t->lineSpacing, t->rasterPixels, glyphs);
+    const glm::vec2 offset = Font::AnchorOffset(t->anchor, extent);
+    const Node& n = t->GetNode();
+    const glm::mat4 model = n.GetWorldMatrix();
+    const size_t b = stream.BeginBatch(font->GetAtlas().get(), font->GetAtlas(), MaterialMode::Transparent);
+    for (const PlacedGlyph& g : glyphs) {
+      const glm::vec2 lo = g.min + offset, hi = g.max + offset;
+      const glm::vec3 corners[4] = {
+          glm::vec3(model * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(model * glm::vec4(hi.x, lo.y, 0, 1)),
+          glm::vec3(model * glm::vec4(lo.x, hi.y, 0, 1)), glm::vec3(model * glm::vec4(hi.x, hi.y, 0, 1))};
+      stream.AppendQuad(corners, {g.uvMin.x, g.uvMax.y, g.uvMax.x, g.uvMin.y}, t->color, false);
+    }
+    stream.EndBatch(b);
+    items.push_back({DistanceOf(n.GetPosition()), t->sortingOrder, nullptr, b, items.size()});
+  }
+}
+
+void CameraPass::AddParticles(const RenderFrame& frame) {
+  for (ParticleSystem* ps : frame.particles) {
+    if (ps->drawAboveOverlay != aboveOverlay) continue;
+    const Node& n = ps->GetNode();
+    const bool local = ps->simulationSpace == SimulationSpace::Local;
+    const glm::mat4 model = n.GetWorldMatrix();
+    const Texture* texture = ps->texture ? ps->texture.get() : frame.dot;
+    const size_t b = stream.BeginBatch(texture, nullptr, ps->blendMode);
+    for (const Particle& p : ps->GetParticles()) {
+      const glm::vec3 centre = local ? glm::vec3(model * glm::vec4(p.position, 1)) : p.position;
+      const float half = ps->GetSize(p) * 0.5f;
+      const float a = glm::radians(p.rotation);
+      const float c = std::cos(a) * half, s = std::sin(a) * half;
+      const glm::vec3 right = cameraRight * c + cameraUp * s;
+      const glm::vec3 up = cameraUp * c - cameraRight * s;
+      const glm::vec3 corners[4] = {centre - right - up, centre + right - up, centre - right + up,
+                                    centre + right + up};
+      stream.AppendQuad(corners, {0, 0, 1, 1}, ps->GetColor(p), texture->IsRenderTarget());
+    }
+    stream.EndBatch(b);
+    items.push_back({DistanceOf(n.GetPosition()), 0, nullptr, b, items.size()});
+  }
+}
+
+void CameraPass::SortTransparent() {
+  // std::sort with an explicit tie-break: stable_sort would allocate a buffer every frame.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+}
+
+void CameraPass::End() { stream.Clear(); }
+
+const QuadBatch* CameraPass::GetShadows() const {
+  return hasShadows ? &stream.GetBatches()[shadowBatch] : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// One camera's view of the frame, made ready for a GPU backend: the opaque meshes front to back, and
+// everything transparent (meshes, and the quad batches of blob shadows, sprites, 3D text and
+// particles) back to front. Building it touches no GPU; a backend draws it in the same order.
+
+#include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/internal/QuadStream.h"
+#include "engine/render/internal/RenderFrame.h"
+
+namespace engine {
+
+class CameraPass {
+ public:
+  /// A transparent thing: a mesh, or a batch of the stream (`mesh` null).
+  struct Item {
+    float distance;
+    int order;
+    MeshRenderer* mesh;
+    size_t batch;
+    size_t sequence;  // ties keep scene order, so frames do not flicker
+  };
+  struct Opaque {
+    float distance;
+    size_t sequence;
+    MeshRenderer* mesh;
+  };
+
+  /// Makes room up front, so steady frames allocate nothing.
+  CameraPass();
+
+  /// Starts the pass of `camera` drawing at `aspect` the things whose drawAboveOverlay is `aboveOverlay`.
+  void Begin(const Camera& camera, float aspect, bool aboveOverlay);
+  /// Sorts the opaque meshes front to back and queues the transparent ones.
+  void CollectMeshes(const RenderFrame& frame);
+  /// Soft dark discs on the floor under whatever casts a blob shadow: the first batch, drawn first.
+  void AddBlobShadows(const RenderFrame& frame);
+  /// One batch per sprite.
+  void AddSprites(const RenderFrame& frame);
+  /// One batch per label of 3D text.
+  void AddTexts(const RenderFrame& frame);
+  /// Camera-facing quads, one batch per system.
+  void AddParticles(const RenderFrame& frame);
+  /// Puts the transparent things back to front.
+  void SortTransparent();
+  /// Lets go of the glyph atlases the batches kept alive.
+  void End();
+
+  const glm::mat4& GetViewProjection() const { return viewProjection; }
+  const glm::vec3& GetCameraPosition() const { return cameraPosition; }
+  const std::vector<Opaque>& GetOpaque() const { return opaque; }
+  const QuadStream& GetStream() const { return stream; }
+  /// The batch of blob shadows, or none when AddBlobShadows did not run.
+  const QuadBatch* GetShadows() const;
+  const std::vector<Item>& GetTransparent() const { return items; }
+
+ private:
+  float DistanceOf(const glm::vec3& p) const { return glm::dot(p - cameraPosition, cameraForward); }
+
+  glm::mat4 viewProjection{1};
+  glm::vec3 cameraPosition{0};
+  glm::vec3 cameraForward{0, 0, 1};
+  glm::vec3 cameraRight{1, 0, 0};
+  glm::vec3 cameraUp{0, 1, 0};
+  bool aboveOverlay = false;
+  QuadStream stream;
+  size_t shadowBatch = 0;
+  bool hasShadows = false;
+  std::vector<Item> items;
+  std::vector<Opaque> opaque;
+  std::vector<PlacedGlyph> glyphs;
+};
+
+}  // namespace engine

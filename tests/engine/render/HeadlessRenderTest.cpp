@@ -1,0 +1,123 @@
+// The renderer's CPU side with no window: a headless backend draws nothing and leaves the engine as
+// it was, and a camera's pass is put in drawing order without any GPU.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/internal/CameraPass.h"
+
+namespace {
+
+TEST(HeadlessRender, DrawsNothingAndLeavesTheScreenAsItWas) {
+  engine::Engine engine;
+  engine.GetScreen().Set(720, 1008, 0);
+  engine::HeadlessBackend backend;
+  engine::Renderer renderer(backend, engine);
+  EXPECT_EQ(engine.GetService<engine::Renderer>(), &renderer);
+  bool overlayRan = false;
+  renderer.SetOverlay([&] { overlayRan = true; });
+  engine.GetScene().CreateNode("Main Camera")->AddComponent<engine::Camera>();
+  engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+  // The screen decides the arena's bounds: headless it stays what the game set.
+  EXPECT_EQ(engine.GetScreen().GetWidth(), 720);
+  EXPECT_EQ(engine.GetScreen().GetHeight(), 1008);
+  EXPECT_FALSE(overlayRan);
+  int w = -1, h = -1;
+  EXPECT_TRUE(renderer.ReadPixels(w, h).empty());
+  EXPECT_EQ(w, 0);
+  EXPECT_FALSE(renderer.SaveScreenshot("/nonexistent/headless.png"));
+  EXPECT_TRUE(backend.PumpEvents(engine));
+}
+
+class CameraPassTest : public ::testing::Test {
+ protected:
+  CameraPassTest() {
+    engine::Node* n = engine.GetScene().CreateNode("Main Camera");
+    n->SetLocalPosition({0, 1, -10});
+    camera = n->AddComponent<engine::Camera>();
+    frame.white = white.get();
+    frame.blob = white.get();
+    frame.dot = white.get();
+  }
+  /// A mesh at depth `z`; transparent when `alpha` is below 1.
+  engine::MeshRenderer* Mesh(const char* name, float z, float alpha = 1, int order = 0) {
+    engine::Node* n = engine.GetScene().CreateNode(name);
+    n->SetLocalPosition({0, 1, z});
+    auto material = std::make_shared<engine::Material>(
+        glm::vec4(1, 1, 1, alpha), alpha < 1 ? engine::MaterialMode::Transparent : engine::MaterialMode::Lit);
+    auto* m = n->AddComponent<engine::MeshRenderer>(engine::Mesh::Box(), material);
+    m->sortingOrder = order;
+    frame.meshes.push_back(m);
+    return m;
+  }
+  engine::SpriteRenderer* Sprite(const char* name, float z, int order = 0) {
+    engine::Node* n = engine.GetScene().CreateNode(name);
+    n->SetLocalPosition({0, 1, z});
+    auto* s = n->AddComponent<engine::SpriteRenderer>();
+    s->sortingOrder = order;
+    frame.sprites.push_back(s);
+    return s;
+  }
+  /// The pass as a backend draws it: the opaque meshes, "|", then the transparent things by node name.
+  std::vector<std::string> Build(bool aboveOverlay) {
+    pass.Begin(*camera, 0.5625f, aboveOverlay);
+    pass.CollectMeshes(frame);
+    pass.AddBlobShadows(frame);
+    pass.AddSprites(frame);
+    pass.SortTransparent();
+    // Batch 0 holds the shadows, then there is one batch per sprite drawn in this pass.
+    std::vector<std::string> sprites;
+    for (auto* s : frame.sprites)
+      if (s->drawAboveOverlay == aboveOverlay) sprites.push_back(s->GetNode().GetName());
+    std::vector<std::string> order;
+    for (const auto& o : pass.GetOpaque()) order.push_back(o.mesh->GetNode().GetName());
+    order.push_back("|");
+    for (const auto& item : pass.GetTransparent())
+      order.push_back(item.mesh ? item.mesh->GetNode().GetName() : sprites[item.batch - 1]);
+    return order;
+  }
+
+  engine::Engine engine;
+  engine::Camera* camera = nullptr;
+  std::shared_ptr<engine::Texture> white = engine::Texture::Solid({1, 1, 1, 1});
+  engine::RenderFrame frame;
+  engine::CameraPass pass;
+};
+
+TEST_F(CameraPassTest, OpaqueFrontToBackThenTransparentBackToFrontWithStableTies) {
+  Mesh("FarWall", 20);
+  Mesh("NearBox", 0);
+  Mesh("MiddleBox", 5);
+  Mesh("Glass", 5, 0.5f);
+  Sprite("FarFlash", 15);
+  Sprite("Label", 5, 1);  // same depth as the glass: a higher order draws later
+  Sprite("Twin", 5, 1);   // same depth and order: scene order
+  const std::vector<std::string> expected = {"NearBox",  "MiddleBox", "FarWall", "|",
+                                             "FarFlash", "Glass",     "Label",   "Twin"};
+  EXPECT_EQ(Build(false), expected);
+  // A second build of the same frame gives the same order: nothing flickers.
+  EXPECT_EQ(Build(false), expected);
+}
+
+TEST_F(CameraPassTest, FlaggedThingsDrawOnlyAboveTheOverlayAndCastNoShadow) {
+  Mesh("Floor", 3)->castBlobShadow = true;
+  engine::MeshRenderer* badge = Mesh("Badge", 1);
+  badge->drawAboveOverlay = true;
+  badge->castBlobShadow = true;
+  Sprite("Sparkle", 2)->drawAboveOverlay = true;
+
+  EXPECT_EQ(Build(false), (std::vector<std::string>{"Floor", "|"}));
+  ASSERT_NE(pass.GetShadows(), nullptr);
+  EXPECT_EQ(pass.GetShadows()->quadCount, 1u) << "only the floor's shadow";
+  EXPECT_EQ(Build(true), (std::vector<std::string>{"Badge", "|", "Sparkle"}));
+  EXPECT_EQ(pass.GetShadows()->quadCount, 0u);
+}
+
+}  // namespace
