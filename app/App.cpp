@@ -185,6 +185,9 @@ int RunApp(int argc, char** argv) {
     backend = std::make_unique<engine::GlesBackend>(*window);
     textInput = std::make_unique<engine::WindowTextInput>(*window);
     engine.SetService<engine::TextInputSource>(textInput.get());
+    // The desktop's vibration: an attached game controller's motor, when it has one.
+    device.SetRumble(
+        [w = window.get()](float strength, int milliseconds) { return w->Rumble(strength, milliseconds); });
   }
   // The renderer registers itself as the frame's drawing system and as a service.
   engine::Renderer renderer(*backend, engine);

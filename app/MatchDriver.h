@@ -1,8 +1,8 @@
 #pragma once
 // The per-frame side of the match tools, placed in the main scene: starts the match, feeds replayed
-// and bot inputs through the engine's input like a player's (in a match, and on every screen of a
-// tournament when autoplaying), records the inputs the game saw, counts finished tournaments and
-// writes the trace of every match and screen event and of the characters' root bones.
+// and bot inputs (taps, keys, typed text) through the engine's input like a player's (in a match, and
+// on every screen of a tournament when autoplaying), records the inputs the game saw, counts finished
+// tournaments and writes the trace of every match and screen event and of the characters' root bones.
 
 #include <glm/vec2.hpp>
 #include <optional>

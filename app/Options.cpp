@@ -142,10 +142,12 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   std::string record;
   std::string replay;
   auto* traceOpt =
-      app.add_option("--trace", trace, "Write every match event and 10 samples a second to FILE (JSON lines)")
+      app.add_option("--trace", trace,
+                     "Write every match and screen event and 10 samples a second to FILE (JSON lines)")
           ->type_name("FILE");
   auto* recordOpt =
-      app.add_option("--record", record, "Write the human's inputs with their frame numbers to FILE")
+      app.add_option("--record", record,
+                     "Write the human's taps, keys and typed text with their frame numbers to FILE")
           ->type_name("FILE");
   auto* replayOpt =
       app.add_option("--replay", replay, "Feed the inputs recorded in FILE back in")->type_name("FILE");

@@ -56,9 +56,11 @@ engine::Node* BuildPlayPrompt(engine::Node& tapArea) {
 
 engine::Node* BuildTutorial(engine::Node& root, game::MainMenu& menu) {
   engine::Node* tutorial = Fill(root, "TutorialGroup");
-  engine::Node* hint = Panel(*tutorial, "Hint", {170, 56}, {-118, CUSTOMIZATION_AT.y + 74}, BOTTOM);
+  // The hint on the button's right, the hand on its left: both point at it.
+  engine::Node* hint =
+      Panel(*tutorial, "Hint", {124, 54}, {CUSTOMIZATION_SIZE * 0.5f + 70, CUSTOMIZATION_AT.y + 6}, BOTTOM);
   hint->GetComponent<engine::Image>()->raycastTarget = false;
-  Label(*hint, "Text", "NEW LOOKS!\nTAP HERE", 17, {160, 50});
+  Label(*hint, "Text", "NEW LOOKS!\nTAP HERE", 16, {116, 48});
   // The hand's fingertip rests just left of the button's edge; its node sits at the button's place.
   engine::Node* hand = Box(*tutorial, "Hand", {62, 62}, CUSTOMIZATION_AT, BOTTOM);
   auto* rect = hand->GetComponent<engine::UiRect>();

@@ -33,6 +33,13 @@ game::BaseMenu* BuildNameScreen(engine::Node& canvas) {
   text->alignment = engine::TextAnchor::MiddleLeft;
   text->wrap = false;
   field->textComponent.Set(text);
+  engine::Node* highlight = Box(*textNode, "Selection", {0, 36}, {0, 0}, {0, 0.5f});
+  highlight->GetComponent<engine::UiRect>()->pivot = {0, 0.5f};
+  auto* marker = highlight->AddComponent<engine::Image>();
+  marker->color = {palette::TEAL.r, palette::TEAL.g, palette::TEAL.b, 0.35f};
+  marker->cornerRadius = 6;
+  marker->raycastTarget = false;
+  field->selectionHighlight.Set(highlight);
   engine::Node* caret = Box(*textNode, "Caret", {3, 32});
   auto* bar = caret->AddComponent<engine::Image>();
   bar->color = palette::TEAL_DARK;

@@ -75,7 +75,7 @@ engine::Node* SwitchRow(engine::Node& panel, const std::string& name, const std:
 game::BaseMenu* BuildSettingsScreen(engine::Node& canvas) {
   auto* menu =
       AddScreen<game::SettingsScreen>(canvas, "SettingsScreen", game::MenuType::SettingsScreen, true);
-  engine::Node* panel = PopupPanel(menu->GetNode(), "SETTINGS", {312, 420});
+  engine::Node* panel = PopupPanel(menu->GetNode(), "SETTINGS", {312, 398});
   menu->panelHolder.Set(panel);
 
   engine::Node* sound =

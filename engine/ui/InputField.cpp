@@ -67,6 +67,7 @@ void InputField::DeleteBackward() {
 }
 
 void InputField::OnPointerClick(const PointerEventData&) {
+  allSelected = false;
   if (!editing) BeginEdit();
 }
 
@@ -75,6 +76,7 @@ void InputField::OnDeselect() { EndEdit(); }
 void InputField::ActivateInputField() {
   if (EventSystem* events = EventSystem::Current()) events->SetSelected(&GetNode());
   if (!editing) BeginEdit();
+  allSelected = !text.empty();
 }
 
 void InputField::OnDisable() { EndEdit(); }
@@ -90,6 +92,7 @@ void InputField::BeginEdit() {
 void InputField::EndEdit() {
   if (!editing) return;
   editing = false;
+  allSelected = false;
   if (TextInputSource* input = CurrentSource()) input->StopTextInput();
   if (EventSystem* events = EventSystem::Current(); events && events->GetSelected() == &GetNode()) {
     events->SetSelected(nullptr);
@@ -111,8 +114,19 @@ void InputField::Update() {
   const std::string before = text;
   const Input& keys = Engine::Get().GetInput();
   // Text typed in the frame of the press that focused the field belongs to nobody.
-  if (Engine::Get().GetTime().GetFrameCount() != editStartFrame) Insert(keys.GetTypedText());
-  if (keys.GetKeyDown(Key::Backspace)) DeleteBackward();
+  const std::string_view typed =
+      Engine::Get().GetTime().GetFrameCount() != editStartFrame ? std::string_view(keys.GetTypedText()) : "";
+  const bool backspace = keys.GetKeyDown(Key::Backspace);
+  if (allSelected && (!typed.empty() || backspace)) {
+    // The selection goes as a whole, and the key that replaced it has done its work.
+    allSelected = false;
+    text.clear();
+    caretPosition = 0;
+    Insert(typed);
+  } else {
+    Insert(typed);
+    if (backspace) DeleteBackward();
+  }
   if (text != before) Changed();
   if (keys.GetKeyDown(Key::Return)) {
     EndEdit();
@@ -125,6 +139,12 @@ void InputField::LateUpdate() {
   if (label) label->text = text;
   if (Node* hint = placeholder.Get(); hint && hint->IsActiveSelf() != text.empty())
     hint->SetActive(text.empty());
+  if (Node* highlight = selectionHighlight.Get()) {
+    const bool shown = editing && allSelected && !text.empty();
+    if (highlight->IsActiveSelf() != shown) highlight->SetActive(shown);
+    if (shown && label && highlight->GetParent() == &label->GetNode())
+      PlaceAlongText(*highlight, *label, 0, text.size());
+  }
   Node* mark = caret.Get();
   if (!mark) return;
   const double since = Engine::Get().GetTime().GetRealtimeSinceStartup() - editStartTime;
@@ -132,23 +152,31 @@ void InputField::LateUpdate() {
       editing && (caretBlinkSeconds <= 0 || std::fmod(since, 2.0 * caretBlinkSeconds) < caretBlinkSeconds);
   if (mark->IsActiveSelf() != on) mark->SetActive(on);
   if (!on || !label || mark->GetParent() != &label->GetNode()) return;
-  // The caret is a child of the label: place it at the caret's x within the label's rect.
-  const Canvas* canvas = Canvas::FindFor(label->GetNode());
-  std::optional<UiElement> area = canvas ? canvas->ComputeElement(label->GetNode()) : std::nullopt;
+  PlaceAlongText(*mark, *label, caretPosition, caretPosition);
+}
+
+void InputField::PlaceAlongText(Node& mark, const Text& label, size_t from, size_t to) const {
+  // `mark` is a child of the label: its pivot goes to the x of byte `from` within the label's rect,
+  // and a mark with a UiRect spans to byte `to` (a caret spans nothing and keeps its own width).
+  const Canvas* canvas = Canvas::FindFor(label.GetNode());
+  std::optional<UiElement> area = canvas ? canvas->ComputeElement(label.GetNode()) : std::nullopt;
   if (!area) return;
-  const UiRect* layout = mark->GetComponent<UiRect>();
+  UiRect* layout = mark.GetComponent<UiRect>();
   const UiRect& rect = layout ? *layout : UiRect::Default();
   const float anchorX =
       area->rect.min.x + area->rect.GetSize().x * (rect.anchorMin.x + rect.anchorMax.x) * 0.5f;
-  glm::vec3 p = mark->GetLocalPosition();
-  p.x = label->GetCaretX(caretPosition, area->rect) - anchorX;
-  mark->SetLocalPosition(p);
+  const float start = label.GetCaretX(from, area->rect);
+  glm::vec3 p = mark.GetLocalPosition();
+  p.x = start - anchorX;
+  mark.SetLocalPosition(p);
+  if (layout && to > from) layout->sizeDelta.x = label.GetCaretX(to, area->rect) - start;
 }
 
 void InputField::RemapReferences(ReferenceMap& map) {
   map(textComponent);
   map(placeholder);
   map(caret);
+  map(selectionHighlight);
 }
 
 }  // namespace engine

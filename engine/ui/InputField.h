@@ -28,6 +28,9 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   Ref<Node> caret;
   /// Seconds per caret blink phase.
   float caretBlinkSeconds = 0.5f;
+  /// Shown behind the text while all of it is selected (may be null); a child of the label, whose
+  /// width and place follow the text.
+  Ref<Node> selectionHighlight;
 
   /// Raised with the text after every change of it.
   Sink<const std::string&> ValueChanged() { return valueChanged; }
@@ -47,8 +50,10 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   void TruncateToUtf16Units(size_t units);
 
   bool IsEditing() const { return editing; }
-  /// Selects the field and starts editing, as a press on it would; typing goes in at once.
+  /// Selects the field and starts editing with the whole text selected, so what is typed first replaces
+  /// it (Backspace clears it, a press on the field keeps it and puts the caret at the end).
   void ActivateInputField();
+  bool IsAllSelected() const { return allSelected; }
   /// Byte offset of the caret in the text (always on a character boundary).
   size_t GetCaretPosition() const { return caretPosition; }
 
@@ -66,6 +71,7 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   void BeginEdit();
   void EndEdit();
   void Changed();
+  void PlaceAlongText(Node& mark, const Text& label, size_t from, size_t to) const;
 
   Event<const std::string&> valueChanged;
   Event<const std::string&> editEnded;
@@ -73,6 +79,7 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   std::string text;
   size_t caretPosition = 0;
   bool editing = false;
+  bool allSelected = false;
   double editStartTime = 0;
   long long editStartFrame = 0;
 };

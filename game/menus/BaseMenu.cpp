@@ -61,6 +61,9 @@ void BaseMenu::Init() {
 }
 
 void BaseMenu::MyUpdate() {
+  // The press that opened this screen (the main menu's back key opening the quit popup) is not also
+  // this screen's own back key: that would close it in the frame it opened.
+  if (engine::Engine::Get().GetTime().GetFrameCount() == enabledFrame) return;
   if (engine::Engine::Get().GetInput().GetKeyDown(engine::Key::Escape)) HandleBackButton();
 }
 
@@ -70,6 +73,7 @@ void BaseMenu::Disable() { GetNode().SetActive(false); }
 
 void BaseMenu::Enable(const std::string&) {
   settled = false;
+  enabledFrame = engine::Engine::Get().GetTime().GetFrameCount();
   GetNode().SetActive(true);
   StartCoroutine("AnimateElements", AnimateElements());
 }

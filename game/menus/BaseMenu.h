@@ -39,7 +39,8 @@ class BaseMenu : public engine::Component {
 
   /// Finds the menu stack, records every element's place as laid out and arms the entry animation.
   virtual void Init();
-  /// Calls HandleBackButton when the back key went down this frame.
+  /// Calls HandleBackButton when the back key went down this frame, unless the screen was shown in this
+  /// very frame (by that same key press, on another screen).
   virtual void MyUpdate();
   /// Hides the screen.
   virtual void Disable();
@@ -88,6 +89,7 @@ class BaseMenu : public engine::Component {
   std::vector<glm::vec3> animatedScaledElementsFinalScale;
   int numAnimatedScaledElements = 0;
   bool settled = false;
+  long long enabledFrame = -1;
 };
 
 }  // namespace game

@@ -103,12 +103,6 @@ void GameplayHUD::Update() {
   timer->color = seconds > TIMER_RED_SECONDS ? WHITE : RED;
 }
 
-void GameplayHUD::LateUpdate() {
-  if (!backKeyPressed) return;
-  backKeyPressed = false;
-  BackButtonCallback();
-}
-
 void GameplayHUD::RemapReferences(engine::ReferenceMap& map) {
   map(playerName);
   map(aiName);

@@ -52,11 +52,7 @@ class GameplayHUD : public engine::ComponentT<GameplayHUD, BaseMenu> {
   void Enable(const std::string& arguments) override;
   /// The back key, then the timer's text and colour.
   void Update() override;
-  /// The back key: answered after every screen's Update (see LateUpdate).
-  void HandleBackButton() override { backKeyPressed = true; }
-  /// Answers this frame's back key. The popup it opens answers the back key itself; opened after
-  /// every screen's Update, it does not take this same press for its own.
-  void LateUpdate() override;
+  void HandleBackButton() override { BackButtonCallback(); }
   void RemapReferences(engine::ReferenceMap& map) override;
 
   void ScoreAdded(bool isPlayer);
@@ -71,7 +67,6 @@ class GameplayHUD : public engine::ComponentT<GameplayHUD, BaseMenu> {
   engine::Coroutine StartCountDown(int counterStartValue);
   void ScaleTags(float scale);
 
-  bool backKeyPressed = false;
   int counterStartValue = 0;
   float counterStartValueFloat = 0;
   float scaleValueT = 0;

@@ -52,8 +52,6 @@ class MainMenu : public engine::ComponentT<MainMenu, BaseMenu> {
   glm::vec3 GetCustomizationButtonPosition() const { return customizationButtonFinalPosition; }
   /// True when in one of the examined groups the next unlock is affordable.
   bool IsAnyItemPurchaseable() const;
-  /// The rating check has run in this run of the program.
-  bool GetRatePopupShown() const { return ratePopupShown; }
 
   void RemapReferences(engine::ReferenceMap& map) override;
 

@@ -12,7 +12,7 @@ std::string_view WebPageAddress(WebPage page) {
     case WebPage::PrivacyPolicy: return RR_PRIVACY_POLICY_URL;
     case WebPage::TermsOfService: return RR_TERMS_URL;
     case WebPage::AdPrivacyPolicy: return RR_AD_PRIVACY_URL;
-    case WebPage::StorePage: return RR_STORE_URL;
+    case WebPage::StorePage: return RR_RATING_URL;
   }
   return "";
 }

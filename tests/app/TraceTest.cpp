@@ -1,5 +1,6 @@
 // The match tools of the command line on the real main scene: the trace is the same byte for byte
-// for the same seed and inputs, a recorded run replays exactly, and replay files are read strictly.
+// for the same seed and inputs, a recorded run (taps, keys and typed text) replays exactly, and replay
+// files are read strictly.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include "content/scenes/Scenes.h"
 #include "game/match/AIController.h"
 #include "game/match/GameplayManager.h"
+#include "game/menus/BaseMenu.h"
+#include "game/menus/MenuController.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace rr {
@@ -110,6 +113,68 @@ TEST(MatchTrace, ARecordedRunReplaysToTheSameTrace) {
   replaying.seed = 5;
   replaying.replay = dir.path / "inputs.txt";
   EXPECT_EQ(Play(replaying, dir.path / "replayed.jsonl", 25), recorded);
+}
+
+// Plays the screens of a first run with the tools: agrees to the consent question, opens the name
+// screen, types a name with an emoji and confirms (when `typeItIn`; a replay brings the inputs instead).
+struct ScreensRun {
+  std::string trace;
+  std::string playerName;
+};
+
+ScreensRun PlayScreens(MatchToolsOptions options, const fs::path& trace, bool typeItIn) {
+  options.trace = trace;
+  MatchSession session(options);
+  std::string error;
+  EXPECT_TRUE(session.Open(error)) << error;
+  game::testing::HeadlessGameOptions gameOptions;
+  gameOptions.seed = options.seed;
+  gameOptions.loadNow = false;
+  game::testing::HeadlessGame game(gameOptions);
+  session.Install(game.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
+  game.Load();
+  auto tap = [&](game::MenuType type, const std::string& name) {
+    for (game::BaseMenu* menu : game::MenuController::instance->menusList) {
+      if (menu->Type() != type) continue;
+      for (const auto& spot : game::MenuController::GetButtonSpots(*menu)) {
+        if (spot.name == name) game.GetEngine().GetInput().InjectTap({spot.pixel.x, 960 - spot.pixel.y});
+      }
+    }
+  };
+  game.RunSeconds(4.5);
+  if (typeItIn) tap(game::MenuType::PersonalizedAdScreen, "AgreeButton");
+  game.RunSeconds(0.5);
+  if (typeItIn) tap(game::MenuType::MainMenuScreen, "NameButton");
+  game.RunSeconds(0.5);
+  if (typeItIn) game.GetEngine().GetInput().InjectText("Zo\xC3\xAB \xF0\x9F\x8F\x80");
+  game.RunSeconds(0.5);
+  if (typeItIn) game.GetEngine().GetInput().InjectKeyPress(engine::Key::Return);
+  game.RunSeconds(1);
+  session.Flush();
+  return {ReadFile(trace), game.store.GetString("playerName").value_or("")};
+}
+
+TEST(MatchTrace, ARecordedRunOfTheScreensWithTypedTextReplaysExactly) {
+  TempDir dir;
+  MatchToolsOptions recording;
+  recording.seed = 4;
+  recording.record = dir.path / "inputs.txt";
+  const ScreensRun recorded = PlayScreens(recording, dir.path / "recorded.jsonl", true);
+  EXPECT_EQ(recorded.playerName, "Zo\xC3\xAB \xF0\x9F\x8F\x80");
+  const std::string inputs = ReadFile(dir.path / "inputs.txt");
+  EXPECT_EQ(CountLines(inputs, " text \"Zo\xC3\xAB \xF0\x9F\x8F\x80\""), 1) << inputs;
+  EXPECT_EQ(CountLines(inputs, " key Return"), 1) << inputs;
+  EXPECT_EQ(CountLines(recorded.trace,
+                       "\"event\":\"button\",\"screen\":\"MainMenuScreen\",\"name\":\"NameButton\""),
+            1);
+  EXPECT_EQ(CountLines(recorded.trace, "\"event\":\"menu\",\"type\":\"NameScreen\",\"args\":\"\""), 1);
+
+  MatchToolsOptions replaying;
+  replaying.seed = 4;
+  replaying.replay = dir.path / "inputs.txt";
+  const ScreensRun replayed = PlayScreens(replaying, dir.path / "replayed.jsonl", false);
+  EXPECT_EQ(replayed.trace, recorded.trace);
+  EXPECT_EQ(replayed.playerName, recorded.playerName);
 }
 
 TEST(MatchTrace, PointsAndTheFinishCarryScoresTimeAndTheTournament) {

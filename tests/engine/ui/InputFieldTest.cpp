@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -111,6 +112,52 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   world.GetInput().InjectText("zz");
   Frame();
   EXPECT_EQ(field->GetText(), ended) << "text typed after the edit goes nowhere";
+}
+
+TEST_F(InputFieldTest, ActivatedTheWholeTextIsSelectedAndTheFirstKeyReplacesIt) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    bool backspace;
+    bool pressFirst;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"typing replaces", "Ada", false, false, "Ada"},
+      {"backspace clears", "", true, false, ""},
+      {"a press keeps it and types at the end", "!", false, true, "Zoe!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->SetText("Zoe");
+    field->ActivateInputField();
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_TRUE(field->IsAllSelected());
+    EXPECT_EQ(events->GetSelected(), fieldNode);
+    if (c.pressFirst) Tap({0, 0});
+    if (!c.typed.empty()) world.GetInput().InjectText(c.typed);
+    if (c.backspace) world.GetInput().InjectKeyPress(engine::Key::Backspace);
+    Frame(2);
+    EXPECT_EQ(field->GetText(), c.result);
+    EXPECT_FALSE(field->IsAllSelected());
+    Tap({0, 250});
+  }
+}
+
+TEST_F(InputFieldTest, ReturnEndsTheEditAndSubmitsTheText) {
+  std::vector<std::string> submitted;
+  auto connection = field->Submitted().Connect([&](const std::string& t) { submitted.push_back(t); });
+  Tap({0, 0});
+  world.GetInput().InjectText("Max");
+  Frame();
+  world.GetInput().InjectKeyPress(engine::Key::Return);
+  Frame(2);
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_EQ(submitted, std::vector<std::string>{"Max"});
+  // A press elsewhere ends an edit without submitting it.
+  Tap({0, 0});
+  Tap({0, 250});
+  EXPECT_EQ(submitted.size(), 1u);
 }
 
 TEST(Utf8Test, InvalidInputBecomesReplacementCharacters) {

@@ -269,6 +269,8 @@ TEST_F(TournamentLoop, TheTimerShowsWholeSecondsLeftAndTurnsRedAtNine) {
 }
 
 TEST_F(TournamentLoop, BackDuringTheCountdownDoesNothingAndDuringPlayPausesAndAsksToQuit) {
+  GameplayManager::instance->totalPlayingTime = 30;
+  GameplayManager::instance->Init();
   ASSERT_TRUE(game.PressButton("TapToPlay"));
   game.RunSeconds(1);
   game.PressKey(engine::Key::Escape);
@@ -280,6 +282,12 @@ TEST_F(TournamentLoop, BackDuringTheCountdownDoesNothingAndDuringPlayPausesAndAs
   game.RunFrames(2);
   EXPECT_TRUE(GameplayManager::instance->GetGamePaused());
   EXPECT_TRUE(game.IsOnTop(MenuType::QuitTournamentScreen));
+  // Back again is the popup's: it resumes the match and closes, and the HUD does not reopen it.
+  game.RunSeconds(1);
+  game.PressKey(engine::Key::Escape);
+  game.RunFrames(2);
+  EXPECT_FALSE(GameplayManager::instance->GetGamePaused());
+  EXPECT_TRUE(game.IsOnTop(MenuType::GameplayHUD));
 }
 
 }  // namespace
