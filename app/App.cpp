@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/FrameStats.h"
 #include "app/MatchSession.h"
 #include "app/Options.h"
 #include "content/scenes/MainScene.h"
@@ -127,6 +128,11 @@ int RunApp(int argc, char** argv) {
   if (o.printLeaderboard) return PrintLeaderboard(o);
   if (o.checkCsv) return CheckCsv(*o.checkCsv);
 
+  FrameStats frameStats;
+  if (std::string error; o.frameStats && !frameStats.Open(*o.frameStats, error)) {
+    std::cerr << "rimrivals: " << error << "\n";
+    return 2;
+  }
   OpenLogFile();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -217,6 +223,7 @@ int RunApp(int argc, char** argv) {
   size_t nextShot = 0;
   int status = 0;
   while (!ShouldStop(engine, o, device, match)) {
+    frameStats.BeginFrame();
     if (!backend->PumpEvents(engine)) break;
     auto now = std::chrono::steady_clock::now();
     float dt =
@@ -239,12 +246,17 @@ int RunApp(int argc, char** argv) {
       }
     }
     backend->Present();
+    frameStats.EndFrame(engine.GetTime().GetFrameCount(), renderer.GetStats());
     if (o.screenshot && nextShot == o.screenshotTimes.size() && !o.frames && !o.seconds) break;
   }
 
   engine.GetScene().Clear();
   engine.RemoveSystem(&ads);
   store.Flush();
+  if (!frameStats.Close()) {
+    std::cerr << "rimrivals: could not write the frame statistics to " << o.frameStats->string() << "\n";
+    status = 1;
+  }
   engine::Log::Info("Rim Rivals stopped after {} frames", engine.GetTime().GetFrameCount());
   return status;
 }

@@ -21,6 +21,14 @@ std::filesystem::path XdgDir(const char* variable, const char* fallback) {
   return base / fallback / "rimrivals";
 }
 
+// Whether two paths name one file, whether or not it exists yet.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+  return ea || eb ? a.lexically_normal() == b.lexically_normal() : ca == cb;
+}
+
 // "WxH" with two to five digits a side.
 bool ParseSize(const std::string& text, int& width, int& height) {
   const size_t x = text.find_first_of("xX");
@@ -151,6 +159,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
           ->type_name("FILE");
   auto* replayOpt =
       app.add_option("--replay", replay, "Feed the inputs recorded in FILE back in")->type_name("FILE");
+  std::string frameStats;
+  auto* frameStatsOpt =
+      app.add_option("--frame-stats", frameStats,
+                     "Write one line per frame to FILE: wall time, CPU time, draw calls, triangles")
+          ->type_name("FILE");
   int tournaments = 0;
   auto* tournamentsOpt =
       app.add_option("--tournaments", tournaments, "Stop after N finished tournaments")->type_name("N");
@@ -218,6 +231,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   if (*traceOpt) o.trace = trace;
   if (*recordOpt) o.record = record;
   if (*replayOpt) o.replay = replay;
+  if (*frameStatsOpt) o.frameStats = frameStats;
   if (*tournamentsOpt) {
     if (tournaments < 1) {
       err << "rimrivals: --tournaments: expected a whole number of at least 1\n";
@@ -246,6 +260,20 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   if (o.record && o.replay && std::filesystem::path(*o.record) == std::filesystem::path(*o.replay)) {
     err << "rimrivals: --record and --replay must name different files\n";
     return 2;
+  }
+  // The statistics file is emptied at start-up: it must not be a file the run reads or writes too.
+  if (o.frameStats) {
+    const std::pair<const char*, const std::optional<std::filesystem::path>*> others[] = {
+        {"--trace", &o.trace},
+        {"--record", &o.record},
+        {"--replay", &o.replay},
+        {"--screenshot", &o.screenshot}};
+    for (const auto& [name, other] : others) {
+      if (*other && SameFile(*o.frameStats, **other)) {
+        err << "rimrivals: --frame-stats and " << name << " must name different files\n";
+        return 2;
+      }
+    }
   }
   for (const std::string& s : at) {
     char* end = nullptr;

@@ -48,6 +48,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
+  /// One line per frame: its times, draw calls and triangles.
+  std::optional<std::filesystem::path> frameStats;
   /// Stop after this many finished tournaments.
   std::optional<int> tournaments;
   AdsMode ads = AdsMode::Available;

@@ -40,11 +40,29 @@ TEST(MatchOptions, RecordAndReplayMustBeDifferentFiles) {
   EXPECT_EQ(Parse({"--trace"}, o, text), 2);
 }
 
+TEST(MatchOptions, FrameStatsMustNotNameAFileTheRunUses) {
+  AppOptions o;
+  std::string text;
+  ASSERT_FALSE(Parse({"--frame-stats", "frames.tsv", "--trace", "t.jsonl"}, o, text)) << text;
+  EXPECT_EQ(o.frameStats, std::filesystem::path("frames.tsv"));
+  const std::vector<std::vector<const char*>> clashes = {
+      {"--trace", "f.tsv"}, {"--record", "./f.tsv"}, {"--replay", "f.tsv"}, {"--screenshot", "sub/../f.tsv"}};
+  for (const auto& clash : clashes) {
+    SCOPED_TRACE(clash[0]);
+    AppOptions fresh;
+    EXPECT_EQ(Parse({"--frame-stats", "f.tsv", clash[0], clash[1]}, fresh, text), 2);
+    EXPECT_NE(text.find("--frame-stats and " + std::string(clash[0]) + " must name different files"),
+              std::string::npos)
+        << text;
+  }
+}
+
 TEST(MatchOptions, HelpNamesEveryTool) {
   AppOptions o;
   std::string text;
   EXPECT_EQ(Parse({"--help"}, o, text), 0);
-  for (const char* name : {"--start-match", "--autoplay", "--trace", "--record", "--replay", "--direct"})
+  for (const char* name :
+       {"--start-match", "--autoplay", "--trace", "--record", "--replay", "--direct", "--frame-stats"})
     EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

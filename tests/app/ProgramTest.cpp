@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -57,6 +58,50 @@ TEST_F(ProgramTest, HeadlessRunEndsCleanlyAndANewStorePrintsNothing) {
   ProgramRun play = RunProgram("--headless --frames 600 --seed 3 " + data);
   EXPECT_EQ(play.code, 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "state" / "rimrivals" / "rimrivals.log"));
+}
+
+TEST_F(ProgramTest, FrameStatsHaveALinePerFrameAndABadPathStopsTheStart) {
+  const auto stats = dir / "frames.tsv";
+  const std::string data = " --data-dir '" + (dir / "d").string() + "'";
+  ASSERT_EQ(
+      RunProgram("--headless --direct --frames 30 --seed 3 --frame-stats '" + stats.string() + "'" + data)
+          .code,
+      0);
+  std::ifstream in(stats);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "frame\tend_s\twall_ms\tcpu_ms\tdraw_calls\ttriangles\tpage_faults");
+  long long frames = 0;
+  double lastEnd = 0;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    long long frame = 0;
+    double end = 0, wall = -1, cpu = -1;
+    int draws = -1, triangles = -1;
+    long faults = -1;
+    ASSERT_TRUE(row >> frame >> end >> wall >> cpu >> draws >> triangles >> faults) << line;
+    EXPECT_EQ(frame, ++frames);
+    EXPECT_GT(end, lastEnd);
+    lastEnd = end;
+    EXPECT_GE(wall, 0);
+    EXPECT_GE(cpu, 0);
+    // Headless: nothing is drawn.
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(triangles, 0);
+    EXPECT_GE(faults, 0);
+  }
+  EXPECT_EQ(frames, 30);
+
+  // A file that cannot be written stops the run before anything else happens, with one line.
+  const auto badData = dir / "never";
+  ProgramRun bad =
+      RunProgram("--headless --direct --frames 5 --frame-stats '" + (dir / "no" / "such" / "f.tsv").string() +
+                     "' --data-dir '" + badData.string() + "'",
+                 "env ALSOFT_DRIVERS=null");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 1) << bad.out;
+  EXPECT_NE(bad.out.find("--frame-stats: cannot write"), std::string::npos) << bad.out;
+  EXPECT_FALSE(std::filesystem::exists(badData));
 }
 
 TEST_F(ProgramTest, CheckCsvPrintsSizeThenGrid) {
