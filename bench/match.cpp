@@ -4,10 +4,6 @@
 // of a headless match. The last two run the real program as a child process.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +12,8 @@
 #include <vector>
 
 #include "app/MatchSession.h"
+#include "bench/BenchMain.h"
+#include "bench/ChildProgram.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioDevice.h"
@@ -26,51 +24,13 @@
 #include "engine/storage/MemoryStore.h"
 #include "game/match/GameplayManager.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using bench::ChildRun;
+using bench::ProgramPath;
+using bench::RunProgram;
 using Clock = std::chrono::steady_clock;
-
-// The program beside this benchmark in the build tree.
-fs::path ProgramPath() {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "rimrivals";
-}
-
-struct ChildRun {
-  bool ok = false;
-  double wallSeconds = 0;
-  long peakKilobytes = 0;
-};
-
-// Runs the program with `args`, its output discarded; the child's own peak resident set size.
-ChildRun RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = ProgramPath().string();
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  ChildRun run;
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-      run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      run.peakKilobytes = usage.ru_maxrss;
-    }
-  }
-  run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
 
 fs::path TempData(const char* name) {
   return fs::temp_directory_path() / ("rr-bench-match-" + std::to_string(getpid()) + "-" + name);
@@ -90,6 +50,7 @@ void BM_AutoplayedMatch(benchmark::State& state) {
     std::string error;
     session.Open(error);
     engine::Engine engine(seed);
+    engine.GetResources().AddRoot(ProgramPath().parent_path() / "resources");
     engine.SetService<engine::KeyValueStore>(&store);
     engine.AddSystem(&physics);
     engine.SetService(&physics);
@@ -136,6 +97,7 @@ void BM_AutoplayedTournament(benchmark::State& state) {
     std::string error;
     session.Open(error);
     engine::Engine engine(seed++);
+    engine.GetResources().AddRoot(ProgramPath().parent_path() / "resources");
     engine.SetService<engine::KeyValueStore>(&store);
     engine.AddSystem(&physics);
     engine.SetService(&physics);
@@ -196,4 +158,4 @@ BENCHMARK(BM_PeakMemoryOfAHeadlessMatch)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::Main(argc, argv); }

@@ -1,27 +1,45 @@
-// The renderer under a match-like load, offscreen: the demo scene grown to 60 meshes, 1 000 particles,
-// 300 glyphs of 3D text and 40 overlay quads. Reports frames per second, the 99th-percentile frame
-// time, draw calls and C++ heap allocations in a steady frame. Run with LP_NUM_THREADS=2.
+// The real game drawn offscreen through the real renderer, as a player sees it: the main scene in an
+// autoplayed match (the HUD, effects, the crowd, both characters, every icon made on the first frame)
+// and on the main menu. Per case: frames per second, the 99th-percentile frame time, CPU time of a
+// frame over every thread, draw calls and triangles (the most in one frame), page faults and C++ heap
+// allocations per frame, and those of a steady (median) frame. Then the program itself, offscreen: the
+// time from starting it to the end of its first main-menu frame, with Mesa's shader cache warm and
+// empty, and the resident heap and anonymous memory during a match. Each case runs five times; the
+// min, median and max over the runs follow the runs. Run with LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
+#include "app/MatchSession.h"
+#include "bench/BenchMain.h"
+#include "bench/ChildProgram.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/Scenes.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DesktopAdMediation.h"
 #include "engine/render/GlesBackend.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
-#include "examples/demo/DemoScene.h"
+#include "engine/storage/MemoryStore.h"
+#include "game/match/GameplayManager.h"
+#include "game/progression/StoreKeys.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -40,6 +58,12 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+constexpr int REPETITIONS = 5;
+// Eight seconds of play at the fixed frame time.
+constexpr int FRAMES = 480;
+
 // CPU time of every thread in the process, the software rasteriser's workers included: steadier than
 // wall time on a shared machine, and it shows the work a frame costs whatever the scheduling.
 double ProcessCpuMs() {
@@ -48,115 +72,252 @@ double ProcessCpuMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-void AddMatchLoad(engine::Scene& scene) {
-  auto capsule = engine::Mesh::Capsule(0.2f, 0.8f);
-  auto sphere = engine::Mesh::Sphere(0.35f);
-  // Two ragdolls' worth of limbs and heads, and arena dressing: 48 more meshes (60 in all).
-  for (int i = 0; i < 48; ++i) {
-    engine::Node* n = scene.CreateNode("Load" + std::to_string(i));
-    n->SetLocalPosition({-3.0f + float(i % 8) * 0.85f, 1.5f + float(i / 8) * 1.6f, 1.5f});
-    n->SetLocalEulerAngles({float(i * 17), float(i * 31), float(i * 7)});
-    auto m = std::make_shared<engine::Material>(glm::vec4(0.3f + 0.1f * float(i % 7), 0.5f, 0.8f, 1));
-    n->AddComponent<engine::MeshRenderer>(i % 3 ? capsule : sphere, m)->castBlobShadow = i % 4 == 0;
-  }
-  // 1 000 live particles: four looping emitters of 250 each (the demo's confetti adds a few more).
-  for (int i = 0; i < 4; ++i) {
-    auto* ps = scene.CreateNode("Sparks" + std::to_string(i))->AddComponent<engine::ParticleSystem>();
-    ps->GetNode().SetLocalPosition({-2.5f + float(i) * 1.7f, 2, -1});
-    ps->startLifetime = 1.0f;
-    ps->rateOverTime = 250;
-    ps->maxParticles = 250;
-    ps->startSpeed = {0.5f, 2};
-    ps->startColorA = {1, 0.8f, 0.2f, 1};
-    ps->startColorB = {0.2f, 0.9f, 0.8f, 1};
-  }
-  // 300 glyphs: ten labels of thirty characters.
-  for (int i = 0; i < 10; ++i) {
-    auto* t = scene.CreateNode("Words" + std::to_string(i))->AddComponent<engine::TextMesh>();
-    t->GetNode().SetLocalPosition({0, 0.8f + float(i) * 1.1f, -2});
-    t->text = "AMAZING DUNK 0123456789 WOW!!";  // 30 glyphs with the space and digits
-    t->characterSize = 0.04f;
-    t->fontSize = 90;
-    t->color = {1, 1, 1, 0.8f};
-  }
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
-void BM_RenderMatchLoad(benchmark::State& state) {
-  engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
-  engine::Engine engine;
-  engine::WindowSettings settings;
-  settings.width = int(state.range(0));
-  settings.height = int(state.range(1));
-  settings.vsync = false;
-  std::string error;
-  auto window = engine::Window::Create(settings, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.SetHeadless(false);
-  engine::GlesBackend backend(*window, int(state.range(2)));
-  engine::Renderer renderer(backend, engine);
-  engine.GetScene().Build([&] {
-    examples::BuildDemoScene(engine.GetScene());
-    AddMatchLoad(engine.GetScene());
-  });
-  renderer.SetOverlay([&] {
-    for (int i = 0; i < 40; ++i) {
-      float x = float(i % 8) * 60.0f, y = float(i / 8) * 40.0f + 20.0f;
-      renderer.DrawRect2D({x, y}, {x + 50, y + 30}, {1, 0.55f, 0.12f, 0.8f});
+// The program's resources, beside it in the build tree.
+std::filesystem::path ResourcesDir() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "resources";
+}
+
+// The game as the program builds it in a window, with the services a match and the menu use.
+class WindowedGame {
+ public:
+  // With `match`, the bot starts and plays a match at once; otherwise the main menu opens as it does
+  // for a returning player (the privacy question answered, no tutorial pending).
+  WindowedGame(bool match, std::string& error) : engine(7) {
+    engine::WindowSettings settings;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    settings.vsync = false;
+    window = engine::Window::Create(settings, error);
+    if (!window) return;
+    engine.SetHeadless(false);
+    engine.GetResources().AddRoot(ResourcesDir());
+    if (!match) {
+      store.SetInt(std::string(game::StoreKeys::FIRST_AD_SHOWN.name), 0);
+      store.SetInt(std::string(game::StoreKeys::CUSTOMIZATION_TUTORIAL_STATUS.name),
+                   game::StoreKeys::CUSTOMIZATION_TUTORIAL_DISMISSED);
     }
-  });
-  auto frame = [&] {
+    engine.SetService<engine::KeyValueStore>(&store);
+    engine.AddSystem(&ads);
+    engine.SetService<engine::AdMediationService>(&ads);
+    backend = std::make_unique<engine::GlesBackend>(*window);
+    renderer = std::make_unique<engine::Renderer>(*backend, engine);
+    engine.AddSystem(&physics);
+    engine.SetService(&physics);
+    engine.AddSystem(&audio);
+    engine.SetService(&audio);
+    content::RegisterScenes(engine.GetScene());
+    if (match) {
+      session.emplace(rr::MatchToolsOptions{true, true, 7, {}, {}, {}, {}, {}});
+      if (!session->Open(error)) return;
+      session->Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
+    }
+    engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
+  }
+  ~WindowedGame() {
+    engine.GetScene().Clear();
+    engine.RemoveSystem(&audio);
+    engine.RemoveSystem(&physics);
+    engine.RemoveSystem(&ads);
+  }
+  bool IsReady() const { return renderer != nullptr; }
+
+  // One frame as the program runs it offscreen, waited for until the rasteriser has finished it.
+  void Frame() {
     window->PumpEvents(engine);
     engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
     window->Present();
-    renderer.Finish();
-  };
-  // Warm up: particles reach their steady count, every glyph and buffer exists.
-  for (int i = 0; i < 90; ++i) frame();
-
-  std::vector<double> times;
-  times.reserve(100000);
-  long allocationsBefore = allocations.load();
-  long frames = 0;
-  double cpuBefore = ProcessCpuMs();
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    frame();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    ++frames;
+    renderer->Finish();
   }
-  double cpuMs = ProcessCpuMs() - cpuBefore;
-  long allocated = allocations.load() - allocationsBefore;
-  std::sort(times.begin(), times.end());
-  double total = 0;
-  for (double t : times) total += t;
-  state.counters["fps"] = frames / (total / 1000.0);
-  state.counters["p99_ms"] = times[std::min(times.size() - 1, size_t(double(times.size()) * 0.99))];
-  state.counters["cpu_ms_all_threads"] = cpuMs / double(std::max(1L, frames));
-  state.counters["draw_calls"] = renderer.GetStats().drawCalls;
-  state.counters["triangles"] = renderer.GetStats().triangles;
-  state.counters["allocs_per_frame"] = double(allocated) / double(std::max(1L, frames));
-  state.counters["samples"] = backend.GetSamples();
+  engine::Engine& GetEngine() { return engine; }
+  const engine::RenderStats& GetStats() const { return renderer->GetStats(); }
+
+ private:
+  engine::MemoryStore store;
+  engine::PhysicsWorld physics;
+  engine::AudioDevice audio{{true, "", 32}};
+  engine::DesktopAdMediation ads;
+  std::optional<rr::MatchSession> session;
+  engine::Engine engine;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::GlesBackend> backend;
+  std::unique_ptr<engine::Renderer> renderer;
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(double(values.size()) * p))];
 }
 
-// Width, height, multisampling.
-BENCHMARK(BM_RenderMatchLoad)
-    ->Args({540, 960, 4})
-    ->Args({540, 960, 0})
-    ->Args({1080, 1920, 4})
-    ->Args({1080, 1920, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+void Measure(benchmark::State& state, bool match) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
+  std::string error;
+  WindowedGame game(match, error);
+  if (!game.IsReady()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // Until play runs (the slide-in and the countdown), or the menu has settled, and one second more
+  // so effects and buffers reach their steady size.
+  auto& time = game.GetEngine().GetTime();
+  while (time.GetTime() < 20) {
+    game.Frame();
+    if (!match) {
+      if (time.GetTime() > 2) break;
+    } else if (game::GameplayManager::instance && game::GameplayManager::instance->GetGameplayStarted()) {
+      break;
+    }
+  }
+  for (int i = 0; i < 60; ++i) game.Frame();
+
+  std::vector<double> wall, faults, allocs;
+  wall.reserve(FRAMES);
+  faults.reserve(FRAMES);
+  allocs.reserve(FRAMES);
+  int drawCalls = 0, triangles = 0;
+  const double cpuBefore = ProcessCpuMs();
+  for (auto _ : state) {
+    const long faultsBefore = PageFaults();
+    const long allocationsBefore = allocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    game.Frame();
+    wall.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    allocs.push_back(double(allocations.load() - allocationsBefore));
+    faults.push_back(double(PageFaults() - faultsBefore));
+    drawCalls = std::max(drawCalls, game.GetStats().drawCalls);
+    triangles = std::max(triangles, game.GetStats().triangles);
+  }
+  const double frames = double(std::max<size_t>(1, wall.size()));
+  double total = 0, totalFaults = 0, totalAllocs = 0;
+  for (size_t i = 0; i < wall.size(); ++i) {
+    total += wall[i];
+    totalFaults += faults[i];
+    totalAllocs += allocs[i];
+  }
+  state.counters["fps"] = frames / (total / 1000.0);
+  state.counters["p99_ms"] = Percentile(wall, 0.99);
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / frames;
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["triangles"] = triangles;
+  state.counters["faults_per_frame"] = totalFaults / frames;
+  state.counters["allocs_per_frame"] = totalAllocs / frames;
+  state.counters["steady_faults"] = Percentile(faults, 0.5);
+  state.counters["steady_allocs"] = Percentile(allocs, 0.5);
+}
+
+void BM_RenderMatch(benchmark::State& state) { Measure(state, true); }
+void BM_RenderMainMenu(benchmark::State& state) { Measure(state, false); }
+
+// A scratch folder of this process, removed with it.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const char* name)
+      : path(std::filesystem::temp_directory_path() /
+             ("rr-bench-render-" + std::to_string(getpid()) + "-" + name)) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path); }
+  const std::filesystem::path path;
+};
+
+// The game's own log goes to the scratch folder too.
+std::map<std::string, std::string> ChildEnvironment(const ScratchDir& dir) {
+  return {{"XDG_STATE_HOME", (dir.path / "state").string()}, {"ALSOFT_DRIVERS", "null"}};
+}
+
+// From exec to the end of the first frame of the main menu, opened directly as a returning player
+// sees it (the save exists); `warm`: the shaders are in Mesa's cache from an earlier run.
+void StartToFirstMenuFrame(benchmark::State& state, bool warm) {
+  ScratchDir dir(warm ? "warm" : "cold");
+  std::map<std::string, std::string> env = ChildEnvironment(dir);
+  const std::filesystem::path stats = dir.path / "frames.tsv";
+  const std::vector<std::string> args = {
+      "--direct", "--frames", "1", "--seed", "1", "--data-dir", dir.path / "data", "--frame-stats", stats};
+  env["MESA_SHADER_CACHE_DIR"] = dir.path / "shaders";
+  // The save and, when warm, the shader cache exist before the timed runs.
+  if (!bench::RunProgram(args, env).ok) state.SkipWithError("the program failed");
+  int run = 0;
+  for (auto _ : state) {
+    if (!warm) env["MESA_SHADER_CACHE_DIR"] = dir.path / ("empty" + std::to_string(run++));
+    const bench::ChildRun child = bench::RunProgram(args, env);
+    const auto rows = bench::ReadFrameStats(stats);
+    if (!child.ok || rows.empty() || rows[0].size() < 2) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    state.SetIterationTime(rows[0][1] - child.startSeconds);
+    state.counters["ms_to_first_menu_frame"] = 1000 * (rows[0][1] - child.startSeconds);
+  }
+}
+void BM_StartToFirstMenuFrameWarm(benchmark::State& state) { StartToFirstMenuFrame(state, true); }
+void BM_StartToFirstMenuFrameCold(benchmark::State& state) { StartToFirstMenuFrame(state, false); }
+
+// The most heap and anonymous memory resident at once during eight seconds of an autoplayed match in
+// a window (offscreen), and the peak resident set with the libraries' code.
+void BM_WindowedMatchMemory(benchmark::State& state) {
+  ScratchDir dir("memory");
+  long peakAnonymous = 0, peakResident = 0;
+  for (auto _ : state) {
+    const bench::ChildRun child = bench::RunProgram(
+        {"--direct", "--start-match", "--autoplay", "--seed", "7", "--seconds", "8", "--data-dir",
+         dir.path / "data"},
+        ChildEnvironment(dir),
+        [&](pid_t pid) { peakAnonymous = std::max(peakAnonymous, bench::AnonymousKilobytes(pid)); });
+    if (!child.ok) state.SkipWithError("the program failed");
+    peakResident = std::max(peakResident, child.peakKilobytes);
+  }
+  state.counters["heap_and_anonymous_MB"] = double(peakAnonymous) / 1024.0;
+  state.counters["resident_MB"] = double(peakResident) / 1024.0;
+}
+
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_RenderMatch)
+    ->Iterations(FRAMES)
+    ->Repetitions(REPETITIONS)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMainMenu)
+    ->Iterations(FRAMES)
+    ->Repetitions(REPETITIONS)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_StartToFirstMenuFrameWarm)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstMenuFrameCold)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseManualTime()
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedMatchMemory)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::Main(argc, argv);
 }
