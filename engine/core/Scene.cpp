@@ -149,6 +149,7 @@ void Scene::ProcessSceneLoad() {
 void Scene::OnComponentAttached(Component& c) {
   c.creationIndex = nextCreationIndex++;
   ordered.push_back(&c);
+  ++componentsVersion;
   orderDirty = true;
   if (holdDepth > 0) {
     builtWhileHeld.push_back(&c);
@@ -283,7 +284,7 @@ void Scene::DestroyNow(Node& node) {
   node.destroyPending = true;
   TearDown(node, gone);
   std::unordered_set<const Component*> set(gone.begin(), gone.end());
-  std::erase_if(ordered, [&](Component* c) { return set.count(c) > 0; });
+  if (std::erase_if(ordered, [&](Component* c) { return set.count(c) > 0; }) > 0) ++componentsVersion;
   std::erase_if(pendingStart, [&](Component* c) { return set.count(c) > 0; });
   std::erase_if(builtWhileHeld, [&](Component* c) { return set.count(c) > 0; });
   auto& list = node.parent ? node.parent->children : roots;
@@ -304,6 +305,7 @@ void Scene::ProcessDestroys() {
       engine->GetCoroutines().StopAll(c);
       if (c->awoken) c->OnDestroy();
       std::erase(ordered, c);
+      ++componentsVersion;
       std::erase(pendingStart, c);
       std::erase_if(n.components, [c](auto& p) { return p.get() == c; });
     }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -60,6 +62,11 @@ class Scene {
   void SendApplicationPause(bool paused);
   /// Every live component, in execution order (for engine systems that scan them).
   const std::vector<Component*>& GetComponentsInOrder();
+  /// The live components that are a T (or derive from it), in execution order, active or not. The list
+  /// is kept until a component is added or removed, so a steady frame finds them without a scan; it is
+  /// refilled by the first call after such a change.
+  template <typename T>
+  const std::vector<T*>& GetComponentsOfType();
   /// Destroys every node now, persistent ones included (engine shutdown).
   void Clear();
 
@@ -78,6 +85,15 @@ class Scene {
   template <typename F>
   void RunPhase(F&& call);
 
+  struct TypeListBase {
+    virtual ~TypeListBase() = default;
+    uint64_t version = ~uint64_t(0);
+  };
+  template <typename T>
+  struct TypeList : TypeListBase {
+    std::vector<T*> items;
+  };
+
   Engine* engine;
   std::vector<std::unique_ptr<Node>> roots;
   std::vector<Component*> ordered;
@@ -89,9 +105,28 @@ class Scene {
   std::map<std::string, std::function<void(Scene&)>, std::less<>> builders;
   std::string pendingScene;
   std::string activeSceneName;
+  std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> byType;
+  // Bumped whenever `ordered` gains or loses a component: the typed lists are stale.
+  uint64_t componentsVersion = 0;
   uint64_t nextCreationIndex = 1;
   int holdDepth = 0;
   bool orderDirty = false;
 };
+
+template <typename T>
+const std::vector<T*>& Scene::GetComponentsOfType() {
+  SortIfDirty();
+  std::unique_ptr<TypeListBase>& slot = byType[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_unique<TypeList<T>>();
+  auto& list = static_cast<TypeList<T>&>(*slot);
+  if (list.version != componentsVersion) {
+    list.items.clear();
+    for (Component* c : ordered) {
+      if (auto* t = dynamic_cast<T*>(c)) list.items.push_back(t);
+    }
+    list.version = componentsVersion;
+  }
+  return list.items;
+}
 
 }  // namespace engine

@@ -90,9 +90,8 @@ Camera* Camera::Main() {
   if (!Engine::Exists()) return nullptr;
   Camera* lowest = nullptr;
   float lowestDepth = std::numeric_limits<float>::infinity();
-  for (Component* c : Engine::Get().GetScene().GetComponentsInOrder()) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (!cam || !cam->IsActiveAndEnabled()) continue;
+  for (Camera* cam : Engine::Get().GetScene().GetComponentsOfType<Camera>()) {
+    if (!cam->IsActiveAndEnabled()) continue;
     if (cam->GetNode().GetName() == "Main Camera") return cam;
     if (cam->depth < lowestDepth) {
       lowestDepth = cam->depth;

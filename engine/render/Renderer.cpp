@@ -131,28 +131,35 @@ void Renderer::Gather() {
   f.texts.clear();
   f.particles.clear();
   f.anyAboveOverlay = false;
+  Scene& scene = engine.GetScene();
+  for (MeshRenderer* m : scene.GetComponentsOfType<MeshRenderer>()) {
+    if (!m->mesh || !m->IsActiveAndEnabled()) continue;
+    f.meshes.push_back(m);
+    f.anyAboveOverlay |= m->drawAboveOverlay;
+  }
+  for (SpriteRenderer* s : scene.GetComponentsOfType<SpriteRenderer>()) {
+    if (!s->IsActiveAndEnabled()) continue;
+    f.sprites.push_back(s);
+    f.anyAboveOverlay |= s->drawAboveOverlay;
+  }
+  for (TextMesh* t : scene.GetComponentsOfType<TextMesh>()) {
+    if (t->text.empty() || !t->IsActiveAndEnabled()) continue;
+    f.texts.push_back(t);
+    f.anyAboveOverlay |= t->drawAboveOverlay;
+  }
+  for (ParticleSystem* p : scene.GetComponentsOfType<ParticleSystem>()) {
+    if (p->GetParticleCount() == 0 || !p->IsActiveAndEnabled()) continue;
+    f.particles.push_back(p);
+    f.anyAboveOverlay |= p->drawAboveOverlay;
+  }
+  for (Camera* cam : scene.GetComponentsOfType<Camera>()) {
+    if (cam->IsActiveAndEnabled()) f.cameras.push_back(cam);
+  }
   const Light* light = nullptr;
-  for (Component* c : engine.GetScene().GetComponentsInOrder()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-      if (!m->mesh) continue;
-      f.meshes.push_back(m);
-      f.anyAboveOverlay |= m->drawAboveOverlay;
-    } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-      f.sprites.push_back(s);
-      f.anyAboveOverlay |= s->drawAboveOverlay;
-    } else if (auto* t = dynamic_cast<TextMesh*>(c)) {
-      if (t->text.empty()) continue;
-      f.texts.push_back(t);
-      f.anyAboveOverlay |= t->drawAboveOverlay;
-    } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-      if (p->GetParticleCount() == 0) continue;
-      f.particles.push_back(p);
-      f.anyAboveOverlay |= p->drawAboveOverlay;
-    } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-      f.cameras.push_back(cam);
-    } else if (auto* l = dynamic_cast<Light*>(c); l && !light) {
+  for (const Light* l : scene.GetComponentsOfType<Light>()) {
+    if (l->IsActiveAndEnabled()) {
       light = l;
+      break;
     }
   }
   f.light = LightOf(light);

@@ -12,15 +12,6 @@ namespace engine {
 
 namespace {
 
-std::vector<Canvas*> ActiveCanvases() {
-  std::vector<Canvas*> out;
-  for (Component* c : Engine::Get().GetScene().GetComponentsInOrder()) {
-    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled())
-      out.push_back(canvas);
-  }
-  return out;
-}
-
 bool TakesHits(const Node& node) {
   for (const Graphic* g : node.GetComponents<Graphic>()) {
     if (g->IsEnabled() && g->raycastTarget) return true;
@@ -76,9 +67,10 @@ void EventSystem::SetSelected(Node* node) {
 }
 
 UiHit EventSystem::Raycast(glm::vec2 pixel) const {
-  std::vector<Canvas*> canvases = ActiveCanvases();
+  const std::vector<Canvas*>& canvases = Engine::Get().GetScene().GetComponentsOfType<Canvas>();
   // Later canvases draw over earlier ones, and within a canvas later elements over earlier ones.
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    if (!(*c)->IsActiveAndEnabled()) continue;
     const std::vector<UiElement>& elements = (*c)->GetElements();
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
       if (!e->Hit(pixel) || !TakesHits(*e->node)) continue;
@@ -96,7 +88,9 @@ UiHit EventSystem::Raycast(glm::vec2 pixel) const {
 }
 
 void EventSystem::Update() {
-  for (Canvas* canvas : ActiveCanvases()) canvas->UpdateLayout();
+  for (Canvas* canvas : Engine::Get().GetScene().GetComponentsOfType<Canvas>()) {
+    if (canvas->IsActiveAndEnabled()) canvas->UpdateLayout();
+  }
   const Input& input = Engine::Get().GetInput();
   const glm::vec2 pixel = input.GetPointerPosition();
   // A target that went away mid-gesture ends the gesture; a drag that lost its view still ends.

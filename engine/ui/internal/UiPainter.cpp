@@ -56,10 +56,8 @@ void UiPainter::Install(Renderer& renderer) {
   Renderer* target = &renderer;
   renderer.SetOverlay([target] {
     if (!Engine::Exists()) return;
-    for (Component* c : Engine::Get().GetScene().GetComponentsInOrder()) {
-      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled()) {
-        Paint(*target, canvas->GetDrawList());
-      }
+    for (Canvas* canvas : Engine::Get().GetScene().GetComponentsOfType<Canvas>()) {
+      if (canvas->IsActiveAndEnabled()) Paint(*target, canvas->GetDrawList());
     }
   });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ class Recorder : public ComponentT<Recorder> {
     if (journal) journal->push_back(tag + ":" + what);
   }
 };
+
+// A Recorder of its own kind, to show that a typed list holds derived components too.
+class LoudRecorder : public Recorder {
+ public:
+  using Recorder::Recorder;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<LoudRecorder>(*this); }
+};
+
+class Silent : public ComponentT<Silent> {};
+
+std::vector<std::string> Tags(const std::vector<Recorder*>& list) {
+  std::vector<std::string> tags;
+  for (const Recorder* r : list) tags.push_back(r->tag);
+  return tags;
+}
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -114,6 +130,33 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndNeverUpdatesAgain) {
   Frame();
   EXPECT_FALSE(ref);
   EXPECT_EQ(log, (std::vector<std::string>{"d:OnDisable", "d:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, TypedListsFollowAddsCopiesAndDestroysInExecutionOrder) {
+  Scene& scene = engine.GetScene();
+  Node* hidden = scene.CreateNode("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Recorder>("late", 5);
+  scene.CreateNode("quiet")->AddComponent<Silent>();
+  Node* early = scene.CreateNode("early");
+  early->AddComponent<LoudRecorder>("early", -5);
+  EXPECT_EQ(Tags(scene.GetComponentsOfType<Recorder>()), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(scene.GetComponentsOfType<Silent>().size(), 1u);
+  EXPECT_EQ(scene.GetComponentsOfType<LoudRecorder>().size(), 1u);
+
+  scene.Instantiate(*early)->GetComponent<Recorder>()->tag = "copy";
+  scene.CreateNode("plain")->AddComponent<Recorder>("plain");
+  EXPECT_EQ(Tags(scene.GetComponentsOfType<Recorder>()),
+            (std::vector<std::string>{"early", "copy", "plain", "late"}));
+  // A destroyed component stays listed until the end of the frame, as it stays in the scene.
+  scene.Destroy(early);
+  EXPECT_EQ(scene.GetComponentsOfType<Recorder>().size(), 4u);
+  Frame();
+  EXPECT_EQ(Tags(scene.GetComponentsOfType<Recorder>()), (std::vector<std::string>{"copy", "plain", "late"}));
+  EXPECT_EQ(scene.GetComponentsOfType<LoudRecorder>().size(), 1u);
+  scene.Destroy(hidden->GetComponent<Recorder>());
+  Frame();
+  EXPECT_EQ(Tags(scene.GetComponentsOfType<Recorder>()), (std::vector<std::string>{"copy", "plain"}));
 }
 
 TEST_F(LifecycleTest, DestroyingParentAndChildInOneFrameIsSafe) {
