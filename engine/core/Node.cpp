@@ -22,6 +22,31 @@ void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
   // Applied z, then x, then y: the order game designers expect of "euler angles".
   localRotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                   glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  InvalidateWorld();
+}
+
+void Node::InvalidateSubtree() {
+  worldStale = true;
+  for (const auto& child : children) child->InvalidateWorld();
+}
+
+// The same compositions, in the same order, as reading them afresh up the hierarchy: cached and
+// recomputed values are equal to the bit.
+void Node::UpdateWorld() const {
+  const glm::mat4 local = GetLocalMatrix();
+  if (parent) {
+    const Node& p = parent->World();
+    worldMatrix = p.worldMatrix * local;
+    worldPosition = glm::vec3(p.worldMatrix * glm::vec4(localPosition, 1.0f));
+    worldRotation = p.worldRotation * localRotation;
+    worldScale = p.worldScale * localScale;
+  } else {
+    worldMatrix = local;
+    worldPosition = localPosition;
+    worldRotation = localRotation;
+    worldScale = localScale;
+  }
+  worldStale = false;
 }
 
 namespace {
@@ -57,32 +82,29 @@ glm::mat4 Node::GetLocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-glm::mat4 Node::GetWorldMatrix() const {
-  return parent ? parent->GetWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
-}
+glm::mat4 Node::GetWorldMatrix() const { return World().worldMatrix; }
 
-glm::vec3 Node::GetPosition() const {
-  return parent ? glm::vec3(parent->GetWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
-}
+glm::vec3 Node::GetPosition() const { return World().worldPosition; }
 
 void Node::SetPosition(const glm::vec3& world) {
-  localPosition = parent ? glm::vec3(glm::inverse(parent->GetWorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent ? glm::vec3(glm::inverse(parent->GetWorldMatrix()) * glm::vec4(world, 1.0f))
+                          : world);
 }
 
-glm::quat Node::GetRotation() const { return parent ? parent->GetRotation() * localRotation : localRotation; }
+glm::quat Node::GetRotation() const { return World().worldRotation; }
 
 void Node::SetRotation(const glm::quat& world) {
-  localRotation = parent ? glm::inverse(parent->GetRotation()) * world : world;
+  SetLocalRotation(parent ? glm::inverse(parent->GetRotation()) * world : world);
 }
 
 glm::vec3 Node::GetEulerAngles() const { return EulerFromQuat(GetRotation()); }
 
 void Node::SetEulerAngles(const glm::vec3& degrees) {
   SetLocalEulerAngles(degrees);
-  if (parent) localRotation = glm::inverse(parent->GetRotation()) * localRotation;
+  if (parent) SetLocalRotation(glm::inverse(parent->GetRotation()) * localRotation);
 }
 
-glm::vec3 Node::GetLossyScale() const { return parent ? parent->GetLossyScale() * localScale : localScale; }
+glm::vec3 Node::GetLossyScale() const { return World().worldScale; }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(GetWorldMatrix() * glm::vec4(local, 1.0f));
@@ -99,7 +121,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   const bool wasActive = IsActiveInHierarchy();
   const glm::vec3 worldPos = GetPosition();
   const glm::quat worldRot = GetRotation();
-  const glm::vec3 worldScale = GetLossyScale();
+  const glm::vec3 keptScale = GetLossyScale();
 
   auto& from = parent ? parent->children : scene->roots;
   auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
@@ -107,14 +129,15 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
   from.erase(it);
   parent = newParent;
   (parent ? parent->children : scene->roots).push_back(std::move(self));
+  InvalidateWorld();
 
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 ps = parent ? parent->GetLossyScale() : glm::vec3(1);
-    localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                           ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    SetLocalScale(glm::vec3(ps.x != 0 ? keptScale.x / ps.x : keptScale.x,
+                            ps.y != 0 ? keptScale.y / ps.y : keptScale.y,
+                            ps.z != 0 ? keptScale.z / ps.z : keptScale.z));
   }
   const bool nowActive = IsActiveInHierarchy();
   if (wasActive != nowActive) scene->OnHierarchyActiveChanged(*this, nowActive);

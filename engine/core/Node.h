@@ -28,16 +28,27 @@ class Node : public Object {
   void SetName(std::string value) { name = std::move(value); }
   Scene& GetScene() const { return *scene; }
 
-  // Transform. Local values are relative to the parent; world values account for every ancestor.
+  // Transform. Local values are relative to the parent; world values account for every ancestor. World
+  // values are kept until a local value of the node or of an ancestor changes, so reading them again
+  // costs no walk up the hierarchy; they are exactly what composing the locals anew gives.
   const glm::vec3& GetLocalPosition() const { return localPosition; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition = p;
+    InvalidateWorld();
+  }
   const glm::quat& GetLocalRotation() const { return localRotation; }
-  void SetLocalRotation(const glm::quat& r) { localRotation = r; }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation = r;
+    InvalidateWorld();
+  }
   /// Local rotation as Euler angles in degrees (applied z, then x, then y).
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 GetLocalEulerAngles() const;
   const glm::vec3& GetLocalScale() const { return localScale; }
-  void SetLocalScale(const glm::vec3& s) { localScale = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale = s;
+    InvalidateWorld();
+  }
 
   glm::vec3 GetPosition() const;
   void SetPosition(const glm::vec3& world);
@@ -133,6 +144,16 @@ class Node : public Object {
   friend class Scene;
   void Attach(std::unique_ptr<Component> c);
   static bool IsComponentDestroyPending(const Component& c);
+  /// The world values of this node and every descendant must be composed again.
+  void InvalidateWorld() {
+    if (!worldStale) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+  void UpdateWorld() const;
+  const Node& World() const {
+    if (worldStale) UpdateWorld();
+    return *this;
+  }
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return;
@@ -145,6 +166,13 @@ class Node : public Object {
   glm::vec3 localPosition{0, 0, 0};
   glm::quat localRotation{1, 0, 0, 0};
   glm::vec3 localScale{1, 1, 1};
+  // The composed world values. Stale on a node means stale on all of its descendants: a node is only
+  // composed after its parent, so marking stops at the first node that is stale already.
+  mutable glm::mat4 worldMatrix{1};
+  mutable glm::vec3 worldPosition{0};
+  mutable glm::quat worldRotation{1, 0, 0, 0};
+  mutable glm::vec3 worldScale{1};
+  mutable bool worldStale = true;
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
   std::vector<std::unique_ptr<Component>> components;
