@@ -22,6 +22,20 @@ CameraPass::CameraPass() {
 
 void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
   viewProjection = camera.GetProjectionMatrix(aspect) * camera.GetViewMatrix();
+  // Each side of the clip volume, -w <= x, y, z <= w, read back as a plane in world space.
+  const glm::vec4 rowX(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0],
+                       viewProjection[3][0]);
+  const glm::vec4 rowY(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1],
+                       viewProjection[3][1]);
+  const glm::vec4 rowZ(viewProjection[0][2], viewProjection[1][2], viewProjection[2][2],
+                       viewProjection[3][2]);
+  const glm::vec4 rowW(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
+                       viewProjection[3][3]);
+  const glm::vec4 sides[6] = {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ};
+  for (int i = 0; i < 6; ++i) {
+    const float length = glm::length(glm::vec3(sides[i]));
+    planes[i] = length > 0 ? sides[i] / length : glm::vec4(0, 0, 0, 1);
+  }
   const Node& node = camera.GetNode();
   cameraPosition = node.GetPosition();
   const glm::quat rotation = node.GetRotation();
@@ -35,9 +49,32 @@ void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
   hasShadows = false;
 }
 
+bool CameraPass::MayShow(const Bounds& local, const glm::mat4& model) const {
+  const glm::vec3 centre = glm::vec3(model * glm::vec4(local.GetCenter(), 1.0f));
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  const float radius = glm::length(local.GetSize()) * 0.5f * scale;
+  for (const glm::vec4& plane : planes) {
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+  }
+  return true;
+}
+
+bool CameraPass::MayShow(const glm::vec3 (&corners)[4]) const {
+  for (const glm::vec4& plane : planes) {
+    bool allOutside = true;
+    for (const glm::vec3& c : corners) allOutside = allOutside && glm::dot(glm::vec3(plane), c) + plane.w < 0;
+    if (allOutside) return false;
+  }
+  return true;
+}
+
+// Meshes outside the view are left out: a camera's pass costs what it shows, so an icon camera draws
+// its own stage, not the whole scene.
 void CameraPass::CollectMeshes(const RenderFrame& frame) {
   for (MeshRenderer* m : frame.meshes) {
     if (m->drawAboveOverlay != aboveOverlay) continue;
+    if (!MayShow(m->mesh->GetBounds(), m->GetNode().GetWorldMatrix())) continue;
     const auto& material = m->GetSharedMaterial();
     const float distance = DistanceOf(m->GetNode().GetPosition());
     if (material && material->IsTransparent())
@@ -97,6 +134,7 @@ void CameraPass::AddSprites(const RenderFrame& frame) {
       const glm::mat4 model = n.GetWorldMatrix();
       for (int i = 0; i < 4; ++i) corners[i] = glm::vec3(model * glm::vec4(local[i], 0, 1));
     }
+    if (!MayShow(corners)) continue;
     const size_t b = stream.BeginBatch(texture ? texture : frame.white, nullptr, s->GetDrawnMode());
     stream.AppendQuad(corners, s->GetFrameUv(), s->GetDrawnColor(), texture && texture->IsRenderTarget());
     stream.EndBatch(b);

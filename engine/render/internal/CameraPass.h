@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/internal/QuadStream.h"
 #include "engine/render/internal/RenderFrame.h"
 
@@ -51,6 +52,10 @@ class CameraPass {
   /// Lets go of the glyph atlases the batches kept alive.
   void End();
 
+  /// Whether a box in the space of `model` may cover a pixel of the view: false only when it lies
+  /// wholly outside one side of the view's frustum (tested as the sphere around the box).
+  bool MayShow(const Bounds& local, const glm::mat4& model) const;
+
   const glm::mat4& GetViewProjection() const { return viewProjection; }
   const glm::vec3& GetCameraPosition() const { return cameraPosition; }
   const std::vector<Opaque>& GetOpaque() const { return opaque; }
@@ -61,8 +66,12 @@ class CameraPass {
 
  private:
   float DistanceOf(const glm::vec3& p) const { return glm::dot(p - cameraPosition, cameraForward); }
+  /// False when all four corners of a quad lie outside one side of the frustum.
+  bool MayShow(const glm::vec3 (&corners)[4]) const;
 
   glm::mat4 viewProjection{1};
+  // The frustum's six sides as planes (xyz a unit normal pointing inwards, w the offset).
+  glm::vec4 planes[6];
   glm::vec3 cameraPosition{0};
   glm::vec3 cameraForward{0, 0, 1};
   glm::vec3 cameraRight{1, 0, 0};

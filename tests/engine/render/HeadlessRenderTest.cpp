@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -118,6 +120,43 @@ TEST_F(CameraPassTest, FlaggedThingsDrawOnlyAboveTheOverlayAndCastNoShadow) {
   EXPECT_EQ(pass.GetShadows()->quadCount, 1u) << "only the floor's shadow";
   EXPECT_EQ(Build(true), (std::vector<std::string>{"Badge", "|", "Sparkle"}));
   EXPECT_EQ(pass.GetShadows()->quadCount, 0u);
+}
+
+TEST_F(CameraPassTest, OnlyWhatMayCoverAPixelOfTheViewIsDrawn) {
+  // The camera looks along +z from (0, 1, -10) with a 60 degree view, 0.3 to 1000 units deep.
+  struct Case {
+    const char* name;
+    glm::vec3 position;
+    glm::vec3 scale;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"InFront", {0, 1, 0}, {1, 1, 1}, true},
+      {"Behind", {0, 1, -20}, {1, 1, 1}, false},
+      {"FarLeft", {-40, 1, 0}, {1, 1, 1}, false},
+      {"AboveTheTop", {0, 30, 0}, {1, 1, 1}, false},
+      {"BeyondFar", {0, 1, 1200}, {1, 1, 1}, false},
+      // Its centre is out of view, but it is wide enough to reach into it.
+      {"WideWallAtTheSide", {-40, 1, 0}, {80, 1, 1}, true},
+      // Straddling the near plane: partly in front of the camera.
+      {"AtTheCamera", {0, 1, -10}, {1, 1, 1}, true},
+  };
+  for (const Case& c : cases) Mesh(c.name, 0)->GetNode().SetLocalPosition(c.position);
+  for (size_t i = 0; i < std::size(cases); ++i) frame.meshes[i]->GetNode().SetLocalScale(cases[i].scale);
+  Sprite("SeenSprite", 2);
+  engine::SpriteRenderer* aside = Sprite("SpriteAside", 2);
+  aside->GetNode().SetLocalPosition({50, 1, 2});
+  pass.Begin(*camera, 0.5625f, false);
+  pass.CollectMeshes(frame);
+  pass.AddSprites(frame);
+  for (const Case& c : cases) {
+    const auto& opaque = pass.GetOpaque();
+    const bool drawn = std::any_of(opaque.begin(), opaque.end(),
+                                   [&](const auto& o) { return o.mesh->GetNode().GetName() == c.name; });
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+  }
+  ASSERT_EQ(pass.GetTransparent().size(), 1u) << "one sprite of two is in view";
+  EXPECT_EQ(pass.GetStream().GetBatches()[pass.GetTransparent()[0].batch].quadCount, 1u);
 }
 
 }  // namespace
