@@ -16,6 +16,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DesktopAdMediation.h"
@@ -133,6 +134,7 @@ int RunApp(int argc, char** argv) {
     std::cerr << "rimrivals: " << error << "\n";
     return 2;
   }
+  engine::KeepFreedMemoryForNextFrame();
   OpenLogFile();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -247,6 +249,8 @@ int RunApp(int argc, char** argv) {
     }
     backend->Present();
     frameStats.EndFrame(engine.GetTime().GetFrameCount(), renderer.GetStats());
+    // The scene's build and the first frame's icons leave scratch memory no later frame uses.
+    if (engine.GetTime().GetFrameCount() == 1) engine::ReleaseFreedMemory();
     if (o.screenshot && nextShot == o.screenshotTimes.size() && !o.frames && !o.seconds) break;
   }
 

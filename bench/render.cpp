@@ -32,6 +32,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DesktopAdMediation.h"
 #include "engine/render/GlesBackend.h"
@@ -118,6 +119,9 @@ class WindowedGame {
       session->Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
     }
     engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
+    // The first frame as the program runs it: icons made, then start-up's scratch memory let go.
+    Frame();
+    engine::ReleaseFreedMemory();
   }
   ~WindowedGame() {
     engine.GetScene().Clear();
@@ -319,5 +323,6 @@ BENCHMARK(BM_WindowedMatchMemory)
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::KeepFreedMemoryForNextFrame();
   return bench::Main(argc, argv);
 }
