@@ -202,30 +202,15 @@ constexpr float STANDS_FRONT_Z = 6.6f;
 constexpr float ROW_DEPTH = 0.85f;
 constexpr float ROW_RISE = 0.75f;
 
-void BuildStands(engine::Scene& scene) {
-  engine::Node* stands = scene.CreateNode("Stands");
-  auto wall = Lit(WALL, 0.05f);
-  wall->mainTexture = WallTexture();
-  wall->mainTextureScale = {10, 1};
-  wall->rim = 0;
-  AddMesh(scene, stands, "BackWall", Mesh::Quad({48, 30}), wall, {0, 11, 11.5f});
-
-  // Tiers of seats rising to the back.
-  auto tiers = std::make_shared<Mesh>();
-  const auto box = Mesh::Box({1, 1, 1});
-  for (int r = 0; r < CROWD_ROWS; ++r) {
-    const float top = 0.5f + ROW_RISE * float(r);
-    const float z = STANDS_FRONT_Z + ROW_DEPTH * float(r);
-    AppendMesh(*tiers, *box, Pose({0, top * 0.5f, z + ROW_DEPTH * 0.5f}, {}, {40, top, ROW_DEPTH}),
-               r % 2 ? SEAT : SEAT * vec4(1.2f, 1.2f, 1.2f, 1));
-  }
-  AddMesh(scene, stands, "Tiers", tiers, Lit({1, 1, 1, 1}, 0.05f));
-
-  // The crowd: chunky figures, one mesh for all of them.
+// The crowd: chunky figures, one mesh for all of them. Only the camera's side of each figure is built, in
+// few facets: at 540 x 960 a head is about twelve pixels across, and the crowd was half the frame's
+// cost at five times the triangles.
+void BuildCrowd(engine::Scene& scene, engine::Node* stands) {
   auto crowd = std::make_shared<Mesh>();
-  const auto body = Mesh::Capsule(0.24f, 0.85f, 10, 3);
-  const auto head = Mesh::Sphere(0.19f, 10, 7);
-  const auto arm = Mesh::Capsule(0.07f, 0.55f, 6, 2);
+  const vec3 towardsCamera{0, 0, -1};
+  const Mesh body = FacingSide(*Mesh::Capsule(0.24f, 0.85f, 8, 2), towardsCamera);
+  const Mesh head = FacingSide(*Mesh::Sphere(0.19f, 8, 5), towardsCamera);
+  const Mesh arm = FacingSide(*Mesh::Capsule(0.07f, 0.55f, 5, 1), towardsCamera);
   const vec4 shirts[] = {ORANGE,
                          TEAL,
                          {0.92f, 0.22f, 0.25f, 1},
@@ -246,18 +231,40 @@ void BuildStands(engine::Scene& scene) {
       const vec4 skin = skins[int(rng.Next() * 3.99f)];
       const float lean = rng.Range(-8, 8);
       const float h = rng.Range(0.0f, 0.15f);
-      AppendMesh(*crowd, *body, Pose({x, seat + 0.42f + h, z}, {0, 0, lean}), shirt);
-      AppendMesh(*crowd, *head, Pose({x - lean * 0.008f, seat + 1.02f + h, z}), skin);
+      AppendMesh(*crowd, body, Pose({x, seat + 0.42f + h, z}, {0, 0, lean}), shirt);
+      AppendMesh(*crowd, head, Pose({x - lean * 0.008f, seat + 1.02f + h, z}), skin);
       if (rng.Next() < 0.3f) {
         // Cheering: both arms up.
-        AppendMesh(*crowd, *arm, Pose({x - 0.3f, seat + 1.0f + h, z}, {0, 0, 18}), shirt);
-        AppendMesh(*crowd, *arm, Pose({x + 0.3f, seat + 1.0f + h, z}, {0, 0, -18}), shirt);
+        AppendMesh(*crowd, arm, Pose({x - 0.3f, seat + 1.0f + h, z}, {0, 0, 18}), shirt);
+        AppendMesh(*crowd, arm, Pose({x + 0.3f, seat + 1.0f + h, z}, {0, 0, -18}), shirt);
       }
     }
   }
   auto crowdMaterial = Lit({1, 1, 1, 1}, 0.1f);
   crowdMaterial->rim = 0.5f;
   AddMesh(scene, stands, "Crowd", crowd, crowdMaterial);
+}
+
+void BuildStands(engine::Scene& scene) {
+  engine::Node* stands = scene.CreateNode("Stands");
+  auto wall = Lit(WALL, 0.05f);
+  wall->mainTexture = WallTexture();
+  wall->mainTextureScale = {10, 1};
+  wall->rim = 0;
+  AddMesh(scene, stands, "BackWall", Mesh::Quad({48, 30}), wall, {0, 11, 11.5f});
+
+  // Tiers of seats rising to the back.
+  auto tiers = std::make_shared<Mesh>();
+  const auto box = Mesh::Box({1, 1, 1});
+  for (int r = 0; r < CROWD_ROWS; ++r) {
+    const float top = 0.5f + ROW_RISE * float(r);
+    const float z = STANDS_FRONT_Z + ROW_DEPTH * float(r);
+    AppendMesh(*tiers, *box, Pose({0, top * 0.5f, z + ROW_DEPTH * 0.5f}, {}, {40, top, ROW_DEPTH}),
+               r % 2 ? SEAT : SEAT * vec4(1.2f, 1.2f, 1.2f, 1));
+  }
+  AddMesh(scene, stands, "Tiers", tiers, Lit({1, 1, 1, 1}, 0.05f));
+
+  BuildCrowd(scene, stands);
 
   // Spotlights from the rafters: lamps on the wall, soft beams down onto the crowd, pools of light.
   auto beam = std::make_shared<Material>(vec4(0.16f, 0.14f, 0.10f, 1), MaterialMode::Additive);

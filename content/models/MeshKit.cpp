@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -45,6 +46,34 @@ void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4
   target.indices.resize(indexBase + shape.indices.size());
   for (size_t i = 0; i < shape.indices.size(); ++i) target.indices[indexBase + i] = base + shape.indices[i];
   target.MarkDirty();
+}
+
+engine::Mesh FacingSide(const engine::Mesh& shape, const glm::vec3& towards) {
+  // cos 117 degrees.
+  constexpr float LIMIT = -0.45f;
+  engine::Mesh out;
+  std::vector<uint32_t> remap(shape.positions.size(), UINT32_MAX);
+  auto keep = [&](uint32_t v) {
+    if (remap[v] == UINT32_MAX) {
+      remap[v] = uint32_t(out.positions.size());
+      out.positions.push_back(shape.positions[v]);
+      if (v < shape.normals.size()) out.normals.push_back(shape.normals[v]);
+      if (v < shape.uvs.size()) out.uvs.push_back(shape.uvs[v]);
+      if (v < shape.colors.size()) out.colors.push_back(shape.colors[v]);
+    }
+    out.indices.push_back(remap[v]);
+  };
+  for (size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+    const uint32_t* t = &shape.indices[i];
+    const glm::vec3 cross = glm::cross(shape.positions[t[1]] - shape.positions[t[0]],
+                                       shape.positions[t[2]] - shape.positions[t[0]]);
+    const float area = glm::length(cross);
+    // Counter-clockwise around the outward normal; a pole's zero-area triangles show nothing.
+    if (area <= 1e-12f || glm::dot(cross / area, towards) <= LIMIT) continue;
+    for (int k = 0; k < 3; ++k) keep(t[k]);
+  }
+  out.MarkDirty();
+  return out;
 }
 
 glm::mat4 Pose(const glm::vec3& position, const glm::vec3& eulerDegrees, const glm::vec3& scale) {

@@ -14,6 +14,10 @@ namespace content {
 /// Appends `shape` moved by `transform` and tinted `color` to `target` (vertex colours).
 void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4& transform,
                 const glm::vec4& color);
+/// The part of `shape` that can be seen from the side `towards` points to (a unit vector): the
+/// triangles that face less than about 117 degrees away from it, so the outline stays closed when seen
+/// up to 25 degrees off that side. For figures that are only ever seen from the front.
+engine::Mesh FacingSide(const engine::Mesh& shape, const glm::vec3& towards);
 /// A transform from a position, Euler angles in degrees (z, then x, then y) and a scale.
 glm::mat4 Pose(const glm::vec3& position, const glm::vec3& eulerDegrees = {0, 0, 0},
                const glm::vec3& scale = {1, 1, 1});
