@@ -8,7 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/models/MeshKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -717,6 +719,7 @@ BuiltCharacter BuildModel(Node& parent, const Look& look, const Shapes& shapes, 
   BuildFace(*head, look, outfit, shapes);
   BuildHair(*head, look, outfit, shapes);
   BuildAccessory(*head, *spine, look, outfit, shapes);
+  for (Node* bone : built.bones) MergeParts(*bone);
 
   if (physics) root->AddComponent<engine::Animator>()->Play(idle);
   return built;

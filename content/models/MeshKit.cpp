@@ -7,6 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+
 namespace content {
 
 void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4& transform,
@@ -46,6 +49,50 @@ void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4
   target.indices.resize(indexBase + shape.indices.size());
   for (size_t i = 0; i < shape.indices.size(); ++i) target.indices[indexBase + i] = base + shape.indices[i];
   target.MarkDirty();
+}
+
+namespace {
+
+bool SameSurface(const engine::Material& a, const engine::Material& b) {
+  return a.mode == b.mode && a.mainTexture == b.mainTexture && a.mainTextureScale == b.mainTextureScale &&
+         a.mainTextureOffset == b.mainTextureOffset && a.emission == b.emission && a.specular == b.specular &&
+         a.shininess == b.shininess && a.rim == b.rim && a.doubleSided == b.doubleSided;
+}
+
+}  // namespace
+
+// A character drew about 45 meshes a frame when each part of a bone was its own draw.
+void MergeParts(engine::Node& owner) {
+  std::vector<engine::MeshRenderer*> anchors;
+  for (size_t i = 0; i < owner.GetChildCount(); ++i) {
+    engine::Node& part = *owner.GetChild(i);
+    auto* renderer = part.GetComponent<engine::MeshRenderer>();
+    if (!renderer || part.GetChildCount() > 0 || part.GetAllComponents().size() != 1 || !renderer->mesh)
+      continue;
+    const std::shared_ptr<engine::Material>& material = renderer->GetSharedMaterial();
+    if (!material || material->IsTransparent()) continue;
+    auto into = std::find_if(anchors.begin(), anchors.end(), [&](const engine::MeshRenderer* a) {
+      return SameSurface(*a->GetSharedMaterial(), *material);
+    });
+    if (into == anchors.end() || renderer->castBlobShadow) {
+      if (renderer->castBlobShadow && renderer->blobShadowRadius <= 0) {
+        const glm::vec3 size = renderer->mesh->GetBounds().GetSize();
+        renderer->blobShadowRadius = std::max(size.x, size.z) * 0.5f;
+      }
+      auto merged = std::make_shared<engine::Mesh>();
+      AppendMesh(*merged, *renderer->mesh, glm::mat4(1), material->color);
+      renderer->mesh = merged;
+      auto surface = std::make_shared<engine::Material>(*material);
+      surface->color = {1, 1, 1, 1};
+      renderer->SetSharedMaterial(surface);
+      if (into == anchors.end()) anchors.push_back(renderer);
+      continue;
+    }
+    engine::MeshRenderer& anchor = **into;
+    AppendMesh(*anchor.mesh, *renderer->mesh,
+               glm::inverse(anchor.GetNode().GetLocalMatrix()) * part.GetLocalMatrix(), material->color);
+    part.GetScene().Destroy(&part);
+  }
 }
 
 engine::Mesh FacingSide(const engine::Mesh& shape, const glm::vec3& towards) {

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
+#include "engine/core/Node.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
@@ -18,6 +19,12 @@ void AppendMesh(engine::Mesh& target, const engine::Mesh& shape, const glm::mat4
 /// triangles that face less than about 117 degrees away from it, so the outline stays closed when seen
 /// up to 25 degrees off that side. For figures that are only ever seen from the front.
 engine::Mesh FacingSide(const engine::Mesh& shape, const glm::vec3& towards);
+/// Draws the opaque parts of `owner` (its children with a mesh renderer and nothing else) that share a
+/// surface, all but the colour, as one mesh: the first such part keeps its node and takes in the others'
+/// shapes in its own space, each tinted by vertex colour, and the others' nodes are destroyed (at the end
+/// of the frame; they are neither drawn nor copied meanwhile). A part that casts a blob shadow keeps its
+/// own node and the shadow of its own shape. For parts that never move against their owner.
+void MergeParts(engine::Node& owner);
 /// A transform from a position, Euler angles in degrees (z, then x, then y) and a scale.
 glm::mat4 Pose(const glm::vec3& position, const glm::vec3& eulerDegrees = {0, 0, 0},
                const glm::vec3& scale = {1, 1, 1});
