@@ -196,6 +196,24 @@ void CameraPass::SortTransparent() {
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
+  // Batches drawn one after the other that lie one after the other in the stream, with one texture and
+  // one blend mode, are one draw: the quads keep their order, so the blending does too (the side boards'
+  // six slogans, the five light pools).
+  std::vector<QuadBatch>& batches = stream.GetBatches();
+  size_t kept = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (kept > 0 && !items[i].mesh && !items[kept - 1].mesh) {
+      QuadBatch& run = batches[items[kept - 1].batch];
+      const QuadBatch& next = batches[items[i].batch];
+      if (next.texture == run.texture && next.mode == run.mode &&
+          next.firstQuad == run.firstQuad + run.quadCount) {
+        run.quadCount += next.quadCount;
+        continue;
+      }
+    }
+    items[kept++] = items[i];
+  }
+  items.resize(kept);
 }
 
 void CameraPass::End() { stream.Clear(); }

@@ -47,7 +47,7 @@ class CameraPass {
   void AddTexts(const RenderFrame& frame);
   /// Camera-facing quads, one batch per system.
   void AddParticles(const RenderFrame& frame);
-  /// Puts the transparent things back to front.
+  /// Puts the transparent things back to front, and joins neighbouring batches that can be one draw.
   void SortTransparent();
   /// Lets go of the glyph atlases the batches kept alive.
   void End();

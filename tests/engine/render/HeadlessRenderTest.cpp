@@ -74,15 +74,24 @@ class CameraPassTest : public ::testing::Test {
     pass.AddBlobShadows(frame);
     pass.AddSprites(frame);
     pass.SortTransparent();
-    // Batch 0 holds the shadows, then there is one batch per sprite drawn in this pass.
+    // The shadows' quads come first in the stream, then one quad per sprite drawn in this pass; a batch
+    // may cover several sprites' quads when they draw as one.
     std::vector<std::string> sprites;
     for (auto* s : frame.sprites)
       if (s->drawAboveOverlay == aboveOverlay) sprites.push_back(s->GetNode().GetName());
+    const uint32_t shadowQuads = pass.GetShadows()->quadCount;
     std::vector<std::string> order;
     for (const auto& o : pass.GetOpaque()) order.push_back(o.mesh->GetNode().GetName());
     order.push_back("|");
-    for (const auto& item : pass.GetTransparent())
-      order.push_back(item.mesh ? item.mesh->GetNode().GetName() : sprites[item.batch - 1]);
+    for (const auto& item : pass.GetTransparent()) {
+      if (item.mesh) {
+        order.push_back(item.mesh->GetNode().GetName());
+        continue;
+      }
+      const engine::QuadBatch& b = pass.GetStream().GetBatches()[item.batch];
+      for (uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q)
+        order.push_back(sprites[q - shadowQuads]);
+    }
     return order;
   }
 
@@ -104,8 +113,27 @@ TEST_F(CameraPassTest, OpaqueFrontToBackThenTransparentBackToFrontWithStableTies
   const std::vector<std::string> expected = {"NearBox",  "MiddleBox", "FarWall", "|",
                                              "FarFlash", "Glass",     "Label",   "Twin"};
   EXPECT_EQ(Build(false), expected);
+  // Label and Twin follow each other with one texture: one draw.
+  EXPECT_EQ(pass.GetTransparent().size(), 3u);
   // A second build of the same frame gives the same order: nothing flickers.
   EXPECT_EQ(Build(false), expected);
+}
+
+TEST_F(CameraPassTest, OnlyNeighboursWithOneTextureAndBlendDrawAsOne) {
+  auto picture = engine::Texture::Solid({1, 0, 0, 1});
+  Sprite("A", 9);
+  Sprite("B", 8);
+  Sprite("Pictured", 7)->texture = picture;
+  Sprite("C", 6);
+  auto glow = std::make_shared<engine::Material>(glm::vec4(1), engine::MaterialMode::Additive);
+  Sprite("Glowing", 5)->SetSharedMaterial(glow);
+  Sprite("D", 4);
+  Sprite("E", 3);
+  EXPECT_EQ(Build(false), (std::vector<std::string>{"|", "A", "B", "Pictured", "C", "Glowing", "D", "E"}));
+  std::vector<uint32_t> quads;
+  for (const auto& item : pass.GetTransparent())
+    quads.push_back(pass.GetStream().GetBatches()[item.batch].quadCount);
+  EXPECT_EQ(quads, (std::vector<uint32_t>{2, 1, 1, 1, 2}));
 }
 
 TEST_F(CameraPassTest, FlaggedThingsDrawOnlyAboveTheOverlayAndCastNoShadow) {
