@@ -137,13 +137,15 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
 
   app.add_flag("--start-match", o.startMatch, "Start a match right after start-up, skipping the screens");
   app.add_flag("--autoplay", o.autoplay,
-               "A bot plays whole tournaments through the screens (with --start-match: that match only)");
+               "A bot plays whole tournaments through the screens and spends its diamonds on the "
+               "customization screen after each (with --start-match: that match only)");
   std::string trace;
   std::string record;
   std::string replay;
   auto* traceOpt =
       app.add_option("--trace", trace,
-                     "Write every match and screen event and 10 samples a second to FILE (JSON lines)")
+                     "Write every match, screen and customization event and 10 samples a second to FILE "
+                     "(JSON lines)")
           ->type_name("FILE");
   auto* recordOpt =
       app.add_option("--record", record,
