@@ -213,7 +213,8 @@ int RunApp(int argc, char** argv) {
     }
     // Push messages arrive with the frame's other outside events, on this thread.
     push.DeliverPending();
-    engine.Frame(dt);
+    // A replay brings its recorded frame times back, so a run made in a window replays exactly.
+    engine.Frame(match.BeginFrame(engine, dt));
     while (o.screenshot && nextShot < o.screenshotTimes.size() &&
            engine.GetTime().GetTime() >= o.screenshotTimes[nextShot] - 1e-6) {
       const std::string name = ScreenshotName(o, nextShot++);

@@ -1,7 +1,10 @@
 #pragma once
-// The human's inputs of a run with their frame numbers, as a text file: a header line, then one
-// input per line ("<frame> tap <x> <y>" in bottom-left pixels, or "<frame> key <name>"), frames in
-// order. Replay files come from outside, so reading is strict and names the first bad line.
+// The human's inputs of a run with their frame numbers, as a text file: a header line, then one line
+// each, frames in order. A frame's lines come in this order:
+//   "<frame> time <seconds>"                  how long the frame took (a record has all or none);
+//   "<frame> screen <width> <height> <dpi>"   the screen in pixels from this frame on, when it changed;
+//   "<frame> tap <x> <y>"                     a press in bottom-left pixels, or "<frame> key <name>".
+// Replay files come from outside, so reading is strict, bounded in size, and names the first bad line.
 
 #include <glm/vec2.hpp>
 #include <iosfwd>
@@ -17,6 +20,12 @@ namespace rr {
 class InputRecord {
  public:
   static constexpr std::string_view HEADER = "# rimrivals input record 1";
+  /// Longest frame time kept: a run that stalls longer goes on as if the frame took this long.
+  static constexpr float MAX_FRAME_TIME = 3600;
+  /// Largest file read: hours of play at any frame rate.
+  static constexpr size_t MAX_BYTES = size_t(64) << 20;
+  /// Largest screen side, in pixels: beyond a window across several displays.
+  static constexpr int MAX_SCREEN_SIDE = 1 << 16;
 
   struct Entry {
     enum class Kind { Tap, Key };
@@ -25,6 +34,15 @@ class InputRecord {
     glm::vec2 pixel{0, 0};
     engine::Key key = engine::Key::Unknown;
     bool operator==(const Entry&) const = default;
+  };
+
+  /// The screen a run had from `frame` on.
+  struct Screen {
+    long long frame = 1;
+    int width = 0;
+    int height = 0;
+    float dpi = 0;
+    bool operator==(const Screen&) const = default;
   };
 
   /// The keys a record holds: the ones the match and the screens read.
@@ -38,12 +56,23 @@ class InputRecord {
   static void WriteHeader(std::ostream& out);
   /// Writes one entry as a line; pixels round-trip exactly.
   static void WriteEntry(std::ostream& out, const Entry& entry);
+  /// Writes the time of `frame`; the seconds round-trip exactly.
+  static void WriteFrameTime(std::ostream& out, long long frame, float seconds);
+  static void WriteScreen(std::ostream& out, const Screen& screen);
 
   const std::vector<Entry>& GetEntries() const { return entries; }
   void Add(const Entry& entry) { entries.push_back(entry); }
+  /// Frames 1..N have a recorded time; 0 for a record made before frame times were kept.
+  long long GetTimedFrames() const { return static_cast<long long>(frameTimes.size()); }
+  /// The recorded time of `frame`, if the record has it.
+  std::optional<float> GetFrameTime(long long frame) const;
+  /// The screen changes, in frame order.
+  const std::vector<Screen>& GetScreens() const { return screens; }
 
  private:
   std::vector<Entry> entries;
+  std::vector<float> frameTimes;
+  std::vector<Screen> screens;
 };
 
 }  // namespace rr

@@ -1,6 +1,10 @@
 #include "app/MatchSession.h"
 
+#include <algorithm>
+
 #include "app/MatchDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -54,6 +58,44 @@ void MatchSession::Install(engine::Scene& scene, const std::string& sceneName,
     builder(s);
     s.CreateNode("MatchDriver")->AddComponent<MatchDriver>(this);
   });
+}
+
+float MatchSession::BeginFrame(engine::Engine& engine, float measuredSeconds) {
+  const long long frame = engine.GetTime().GetFrameCount() + 1;
+  // What the record holds is what the frame used, so it never holds what it could not replay.
+  float seconds = std::clamp(measuredSeconds, 0.0f, InputRecord::MAX_FRAME_TIME);
+  engine::Screen& screen = engine.GetScreen();
+  if (replay) {
+    if (const auto recorded = replay->GetFrameTime(frame)) {
+      seconds = *recorded;
+    } else if (replay->GetTimedFrames() > 0 && !toldReplayTimesEnd) {
+      toldReplayTimesEnd = true;
+      engine::Log::Info("Replay: the recorded frame times end after frame {}; later frames take {} s",
+                        replay->GetTimedFrames(), seconds);
+    }
+    const auto& screens = replay->GetScreens();
+    while (replayScreenIndex < screens.size() && screens[replayScreenIndex].frame <= frame) {
+      const InputRecord::Screen& s = screens[replayScreenIndex++];
+      // A window's own size rules where there is one: taps then land where they were recorded.
+      if (engine.IsHeadless()) {
+        screen.Set(s.width, s.height, s.dpi);
+      } else if ((s.width != screen.GetWidth() || s.height != screen.GetHeight()) && !toldScreenDiffers) {
+        toldScreenDiffers = true;
+        engine::Log::Warn("Replay: recorded on a {}x{} screen, played on {}x{}: the run may differ", s.width,
+                          s.height, screen.GetWidth(), screen.GetHeight());
+      }
+    }
+  }
+  if (recordFile) {
+    InputRecord::WriteFrameTime(*recordFile, frame, seconds);
+    const InputRecord::Screen now{frame, screen.GetWidth(), screen.GetHeight(), screen.GetDpi()};
+    if (!recordedScreen || recordedScreen->width != now.width || recordedScreen->height != now.height ||
+        recordedScreen->dpi != now.dpi) {
+      InputRecord::WriteScreen(*recordFile, now);
+      recordedScreen = now;
+    }
+  }
+  return seconds;
 }
 
 void MatchSession::Flush() {

@@ -16,8 +16,9 @@
 #include "app/MatchTrace.h"
 
 namespace engine {
+class Engine;
 class Scene;
-}
+}  // namespace engine
 
 namespace rr {
 
@@ -47,6 +48,10 @@ class MatchSession {
   /// Registers `sceneName` again: `builder` makes the scene, then the driver is added to it.
   void Install(engine::Scene& scene, const std::string& sceneName,
                std::function<void(engine::Scene&)> builder);
+  /// Before each frame, with the time the frame took by the run's clock: returns the time it takes
+  /// in the game (the replay's recorded one while there is one). A run without a window also takes
+  /// the replay's screen. The frame's time and any change of the screen go to the record.
+  float BeginFrame(engine::Engine& engine, float measuredSeconds);
   /// Writes what is buffered.
   void Flush();
 
@@ -63,6 +68,11 @@ class MatchSession {
   std::optional<std::ofstream> recordFile;
   std::optional<InputRecord> replay;
   std::optional<AutoPlayer> autoPlayer;
+  // The last screen written to the record, and how far the replay's screens were taken.
+  std::optional<InputRecord::Screen> recordedScreen;
+  size_t replayScreenIndex = 0;
+  bool toldReplayTimesEnd = false;
+  bool toldScreenDiffers = false;
 };
 
 }  // namespace rr
