@@ -239,6 +239,28 @@ TEST(WindowedReplay, UnevenFrameTimesAndAResizeReplayHeadlessToTheSameTrace) {
   EXPECT_NE(PlayFrames(replaying, dir.path / "fixed.jsonl", FRAMES, {{}, FixedFrameTime}), recorded);
 }
 
+TEST(WindowedReplay, AWindowKeepsItsOwnSizeAndSaysSoWhenTheRecordHadAnother) {
+  TempDir dir;
+  std::ofstream(dir.path / "tall.txt", std::ios::binary)
+      << HEADER << "\n1 time 0.02\n1 screen 400 880 0\n2 time 0.02\n3 time 0.02\n";
+  MatchToolsOptions options;
+  options.replay = dir.path / "tall.txt";
+  MatchSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.Open(error)) << error;
+  engine::test::TestEngine world;
+  engine::Engine& engine = world.GetEngine();
+  engine.SetHeadless(false);
+  for (int frame = 1; frame <= 4; ++frame) {
+    const float seconds = session.BeginFrame(engine, 0.05f);
+    EXPECT_FLOAT_EQ(seconds, frame <= 3 ? 0.02f : 0.05f) << "frame " << frame;
+    engine.Frame(seconds);
+  }
+  EXPECT_EQ(engine.GetScreen().GetWidth(), 540);
+  EXPECT_EQ(world.log.Count("Replay: recorded on a 400x880 screen, played on 540x960"), 1);
+  EXPECT_EQ(world.log.Count("recorded frame times end after frame 3"), 1);
+}
+
 // ---- The program -----------------------------------------------------------------------------------
 
 struct ProgramRun {
