@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DesktopAdMediation.h"
 #include "engine/platform/DesktopAnalytics.h"
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopCloudServices.h"
@@ -100,8 +101,10 @@ int CheckCsv(const std::filesystem::path& file) {
   return 0;
 }
 
-bool ShouldStop(engine::Engine& engine, const AppOptions& o, const engine::Device& device) {
+bool ShouldStop(engine::Engine& engine, const AppOptions& o, const engine::Device& device,
+                const MatchSession& match) {
   if (interrupted.load() || device.QuitRequested()) return true;
+  if (match.IsDone()) return true;
   if (o.frames && engine.GetTime().GetFrameCount() >= *o.frames) return true;
   if (o.seconds && engine.GetTime().GetTime() >= *o.seconds - 1e-9) return true;
   return false;
@@ -138,6 +141,10 @@ int RunApp(int argc, char** argv) {
   engine::DesktopAnalytics analytics(analyticsDir);
   engine::DesktopAttribution attribution(analyticsDir);
   engine::DesktopCloudServices cloud;
+  const auto availability = o.ads == AdsMode::None   ? engine::DesktopAdMediation::Availability::None
+                            : o.ads == AdsMode::Fail ? engine::DesktopAdMediation::Availability::Fail
+                                                     : engine::DesktopAdMediation::Availability::Available;
+  engine::DesktopAdMediation ads(availability);
   engine::DesktopLocalNotifications notifications(o.dataDir);
   engine::DesktopPushMessaging push(o.dataDir);
   if (o.pushMessage) push.Queue({*o.pushMessage});
@@ -148,6 +155,9 @@ int RunApp(int argc, char** argv) {
 
   engine::Engine engine(seed);
   engine.SetHeadless(o.headless);
+  engine.SetDevelopmentRun(o.dev);
+  engine.SetService<engine::AdMediationService>(&ads);
+  engine.AddSystem(&ads);
   engine.SetService(&device);
   engine.SetService<engine::KeyValueStore>(&store);
   engine.SetService<engine::EngineAnalyticsService>(&engineAnalytics);
@@ -175,6 +185,9 @@ int RunApp(int argc, char** argv) {
     backend = std::make_unique<engine::GlesBackend>(*window);
     textInput = std::make_unique<engine::WindowTextInput>(*window);
     engine.SetService<engine::TextInputSource>(textInput.get());
+    // The desktop's vibration: an attached game controller's motor, when it has one.
+    device.SetRumble(
+        [w = window.get()](float strength, int milliseconds) { return w->Rumble(strength, milliseconds); });
   }
   // The renderer registers itself as the frame's drawing system and as a service.
   engine::Renderer renderer(*backend, engine);
@@ -186,7 +199,10 @@ int RunApp(int argc, char** argv) {
   engine.SetService(&audio);
 
   content::RegisterScenes(engine.GetScene());
-  MatchSession match({o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay});
+  std::optional<std::pair<std::string, std::string>> openScreen;
+  if (o.openScreen) openScreen.emplace(o.openScreen->type, o.openScreen->arguments);
+  MatchSession match(
+      {o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay, o.tournaments, openScreen});
   if (std::string error; !match.Open(error)) {
     std::cerr << "rimrivals: " << error << "\n";
     return 2;
@@ -200,7 +216,7 @@ int RunApp(int argc, char** argv) {
   auto last = std::chrono::steady_clock::now();
   size_t nextShot = 0;
   int status = 0;
-  while (!ShouldStop(engine, o, device)) {
+  while (!ShouldStop(engine, o, device, match)) {
     if (!backend->PumpEvents(engine)) break;
     auto now = std::chrono::steady_clock::now();
     float dt =
@@ -228,6 +244,7 @@ int RunApp(int argc, char** argv) {
   }
 
   engine.GetScene().Clear();
+  engine.RemoveSystem(&ads);
   store.Flush();
   engine::Log::Info("Rim Rivals stopped after {} frames", engine.GetTime().GetFrameCount());
   return status;

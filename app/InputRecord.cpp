@@ -6,20 +6,28 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/platform/JsonWriter.h"
+#include "engine/ui/Utf8.h"
+
 namespace rr {
 
 namespace {
 
 constexpr std::pair<engine::Key, std::string_view> KEY_NAMES[] = {
-    {engine::Key::A, "A"},         {engine::Key::D, "D"},           {engine::Key::Left, "Left"},
-    {engine::Key::Right, "Right"}, {engine::Key::Escape, "Escape"},
+    {engine::Key::A, "A"},
+    {engine::Key::D, "D"},
+    {engine::Key::Left, "Left"},
+    {engine::Key::Right, "Right"},
+    {engine::Key::Escape, "Escape"},
+    {engine::Key::Return, "Return"},
+    {engine::Key::Backspace, "Backspace"},
 };
 
 // Pixel coordinates stay within this range; anything beyond is not a screen position.
 constexpr float MAX_PIXEL = 1e6f;
-constexpr size_t MAX_LINE = 256;
 // Beyond any display's density.
 constexpr float MAX_DPI = 10000;
+// Where a line stands within its frame.
 constexpr int TIME_PART = 0;
 constexpr int SCREEN_PART = 1;
 constexpr int INPUT_PART = 2;
@@ -46,6 +54,91 @@ bool ParseNumber(std::string_view word, T& value) {
   const char* last = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && ptr == last;
+}
+
+bool ParseHex4(std::string_view s, size_t at, char32_t& value) {
+  if (at + 4 > s.size()) return false;
+  unsigned v = 0;
+  auto [ptr, ec] = std::from_chars(s.data() + at, s.data() + at + 4, v, 16);
+  if (ec != std::errc() || ptr != s.data() + at + 4) return false;
+  value = v;
+  return true;
+}
+
+// One JSON string literal and nothing else: the escapes of the standard, surrogate pairs whole, no raw
+// control characters, valid UTF-8 throughout.
+bool ParseJsonString(std::string_view s, std::string& out, std::string& why) {
+  if (s.size() < 2 || s.front() != '"') {
+    why = "expected a JSON string in double quotes";
+    return false;
+  }
+  out.clear();
+  size_t i = 1;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '"') {
+      if (i + 1 != s.size()) {
+        why = "text after the closing quote";
+        return false;
+      }
+      return true;
+    }
+    if (c < 0x20) {
+      why = "a control character inside the string (escape it)";
+      return false;
+    }
+    if (c != '\\') {
+      size_t next = i;
+      const char32_t cp = engine::Utf8::Next(s, next);
+      if (cp == engine::Utf8::REPLACEMENT && s.substr(i, next - i) != "\xEF\xBF\xBD") {
+        why = "bytes that are not UTF-8 inside the string";
+        return false;
+      }
+      out.append(s.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    if (i + 1 >= s.size()) break;
+    const char e = s[i + 1];
+    i += 2;
+    switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        char32_t cp = 0;
+        if (!ParseHex4(s, i, cp)) {
+          why = "\\u needs four hex digits";
+          return false;
+        }
+        i += 4;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) {
+          why = "a lone low surrogate";
+          return false;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          char32_t low = 0;
+          if (i + 1 >= s.size() || s[i] != '\\' || s[i + 1] != 'u' || !ParseHex4(s, i + 2, low) ||
+              low < 0xDC00 || low > 0xDFFF) {
+            why = "a high surrogate without its low half";
+            return false;
+          }
+          i += 6;
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        engine::Utf8::Append(out, cp);
+        break;
+      }
+      default: why = std::string("unknown escape \\") + e; return false;
+    }
+  }
+  why = "the string has no closing quote";
+  return false;
 }
 
 // A line of at most `limit` bytes; a longer one is consumed and reported, never held whole.
@@ -82,6 +175,12 @@ std::string_view InputRecord::KeyName(engine::Key key) {
 
 bool InputRecord::IsRecordedKey(engine::Key key) { return !KeyName(key).empty(); }
 
+std::vector<engine::Key> InputRecord::RecordedKeys() {
+  std::vector<engine::Key> keys;
+  for (const auto& [key, name] : KEY_NAMES) keys.push_back(key);
+  return keys;
+}
+
 std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& error) {
   InputRecord record;
   std::string line;
@@ -109,7 +208,7 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
     const auto words = SplitSpaces(line);
     Entry entry;
     if (words.size() < 2 || !ParseNumber(words[0], entry.frame) || entry.frame < 1)
-      return fail("expected a frame number of at least 1, then 'time', 'screen', 'tap' or 'key'");
+      return fail("expected a frame number of at least 1, then 'time', 'screen', 'tap', 'key' or 'text'");
     if (entry.frame < lastFrame)
       return fail("frame " + std::string(words[0]) + " comes before the previous one");
     const std::string frame(words[0]);
@@ -149,19 +248,29 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
           std::fabs(entry.pixel.x) > MAX_PIXEL || std::fabs(entry.pixel.y) > MAX_PIXEL)
         return fail("tap position out of range");
       entry.kind = Entry::Kind::Tap;
-      record.entries.push_back(entry);
     } else if (words[1] == "key") {
       if (words.size() != 3) return fail("expected '<frame> key <name>'");
       const auto key = KeyFromName(words[2]);
-      if (!key) return fail("unknown key '" + std::string(words[2]) + "' (A, D, Left, Right or Escape)");
+      if (!key) {
+        std::string names;
+        for (const auto& [k, name] : KEY_NAMES) names += (names.empty() ? "" : ", ") + std::string(name);
+        return fail("unknown key '" + std::string(words[2]) + "' (" + names + ")");
+      }
       entry.kind = Entry::Kind::Key;
       entry.key = *key;
-      record.entries.push_back(entry);
+    } else if (words[1] == "text") {
+      // The literal is the rest of the line after one space: it may hold spaces of its own.
+      const size_t start = static_cast<size_t>(words[1].data() - line.data()) + words[1].size() + 1;
+      std::string why;
+      if (start > line.size() || !ParseJsonString(std::string_view(line).substr(start), entry.text, why))
+        return fail("expected '<frame> text \"...\"': " + (why.empty() ? "no string" : why));
+      entry.kind = Entry::Kind::Text;
     } else {
-      return fail("expected 'time', 'screen', 'tap' or 'key', got '" + std::string(words[1]) + "'");
+      return fail("expected 'time', 'screen', 'tap', 'key' or 'text', got '" + std::string(words[1]) + "'");
     }
     lastFrame = entry.frame;
     lastPart = part;
+    if (part == INPUT_PART) record.entries.push_back(std::move(entry));
   }
   if (lineNumber == 0) {
     error = "line 1: empty file, expected the header '" + std::string(HEADER) + "'";
@@ -181,6 +290,10 @@ void InputRecord::WriteEntry(std::ostream& out, const Entry& entry) {
   out << entry.frame;
   if (entry.kind == Entry::Kind::Key) {
     out << " key " << KeyName(entry.key) << "\n";
+    return;
+  }
+  if (entry.kind == Entry::Kind::Text) {
+    out << " text " << engine::JsonWriter::Quote(engine::Utf8::Sanitize(entry.text)) << "\n";
     return;
   }
   // Nine significant digits give back the same float when read.

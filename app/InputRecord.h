@@ -3,7 +3,8 @@
 // each, frames in order. A frame's lines come in this order:
 //   "<frame> time <seconds>"                  how long the frame took (a record has all or none);
 //   "<frame> screen <width> <height> <dpi>"   the screen in pixels from this frame on, when it changed;
-//   "<frame> tap <x> <y>"                     a press in bottom-left pixels, or "<frame> key <name>".
+//   its inputs: "<frame> tap <x> <y>" in bottom-left pixels, "<frame> key <name>", or
+//   "<frame> text <a JSON string literal>" for typed and pasted text.
 // Replay files come from outside, so reading is strict, bounded in size, and names the first bad line.
 
 #include <glm/vec2.hpp>
@@ -20,19 +21,23 @@ namespace rr {
 class InputRecord {
  public:
   static constexpr std::string_view HEADER = "# rimrivals input record 1";
-  /// Longest frame time kept: a run that stalls longer goes on as if the frame took this long.
-  static constexpr float MAX_FRAME_TIME = 3600;
+  /// Longest line read: room for a pasted text of many thousands of characters.
+  static constexpr size_t MAX_LINE = 1 << 20;
   /// Largest file read: hours of play at any frame rate.
   static constexpr size_t MAX_BYTES = size_t(64) << 20;
+  /// Longest frame time kept: a run that stalls longer goes on as if the frame took this long.
+  static constexpr float MAX_FRAME_TIME = 3600;
   /// Largest screen side, in pixels: beyond a window across several displays.
   static constexpr int MAX_SCREEN_SIDE = 1 << 16;
 
   struct Entry {
-    enum class Kind { Tap, Key };
+    enum class Kind { Tap, Key, Text };
     long long frame = 0;
     Kind kind = Kind::Tap;
     glm::vec2 pixel{0, 0};
     engine::Key key = engine::Key::Unknown;
+    /// Valid UTF-8.
+    std::string text;
     bool operator==(const Entry&) const = default;
   };
 
@@ -49,12 +54,15 @@ class InputRecord {
   static std::optional<engine::Key> KeyFromName(std::string_view name);
   static std::string_view KeyName(engine::Key key);
   static bool IsRecordedKey(engine::Key key);
+  /// Every recorded key, in the order of the file format's documentation.
+  static std::vector<engine::Key> RecordedKeys();
 
   /// Reads a whole record; on the first bad line returns nothing and sets `error` ("line N: ...").
   static std::optional<InputRecord> Parse(std::istream& in, std::string& error);
   /// Writes the header.
   static void WriteHeader(std::ostream& out);
-  /// Writes one entry as a line; pixels round-trip exactly.
+  /// Writes one entry as a line; pixels round-trip exactly, text as a JSON string (invalid bytes become
+  /// U+FFFD, as the text field would read them).
   static void WriteEntry(std::ostream& out, const Entry& entry);
   /// Writes the time of `frame`; the seconds round-trip exactly.
   static void WriteFrameTime(std::ostream& out, long long frame, float seconds);

@@ -1,6 +1,7 @@
 #include "app/MatchDriver.h"
 
 #include "app/MatchSession.h"
+#include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -8,8 +9,10 @@
 #include "game/boot/GameController.h"
 #include "game/match/DiamondSpawner.h"
 #include "game/match/GameplayManager.h"
+#include "game/menus/BaseMenu.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
+#include "game/services/AdsManager.h"
 
 namespace rr {
 
@@ -37,8 +40,25 @@ glm::vec2 TapPixel(bool isRight) {
 
 int MatchDriver::ExecutionOrder() const { return game::ExecutionOrders::MENU_STACK + 1; }
 
+// Seconds a bot waits after a screen settles before it taps, as a player takes a look first.
+constexpr double SCREEN_TAP_DELAY = 0.4;
+
 void MatchDriver::Awake() {
   game::GameplayManager* match = game::GameplayManager::instance;
+  if (game::MenuController* menus = game::MenuController::instance;
+      menus && session && session->GetScreenBot()) {
+    connections.push_back(menus->MenuReady().Connect(
+        [this](game::MenuType type, const std::vector<game::MenuButtonSpot>& spots) {
+          settledScreens.insert(type);
+          PlanTap(type, spots);
+        }));
+    connections.push_back(menus->MenuShown().Connect([this, menus](game::MenuType type, const std::string&) {
+      // A hidden screen that opens plays its entry animation again; one already shown does not.
+      for (const game::BaseMenu* menu : menus->menusList) {
+        if (menu->Type() == type && !menu->GetNode().IsActiveSelf()) settledScreens.erase(type);
+      }
+    }));
+  }
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   if (!match || !trace) return;
   connections.push_back(match->GameplayInit().Connect([trace](int) {
@@ -52,6 +72,35 @@ void MatchDriver::Awake() {
   }));
   connections.push_back(match->JumpRequested().Connect(
       [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); }));
+  if (game::GameStateManager* state = game::GameStateManager::instance) {
+    connections.push_back(state->DiamondBalanceChanged().Connect(
+        [trace](int64_t change, int balance) { trace->Diamonds(FrameCount(), change, balance); }));
+  }
+  if (game::AdsManager* ads = game::AdsManager::instance) {
+    const auto watch = [&](engine::Sink<bool> sink, game::AdPlacement placement) {
+      connections.push_back(sink.Connect([trace, placement](bool result) {
+        trace->Ad(FrameCount(), game::AdPlacementName(placement), result);
+      }));
+    };
+    watch(ads->DiamondsScreenAdFinished(), game::AdPlacement::DiamondScreenRewardedAd);
+    watch(ads->TrophyScreenAdFinished(), game::AdPlacement::OpenTrophyRewardedAd);
+    watch(ads->CustomizationScreenAdFinished(), game::AdPlacement::CustomizationScreenRewardedAd);
+  }
+  if (game::MenuController* menus = game::MenuController::instance) {
+    connections.push_back(menus->MenuShown().Connect([trace](game::MenuType type, const std::string& args) {
+      trace->Menu(FrameCount(), game::MenuTypeName(type), args);
+    }));
+    connections.push_back(menus->MenuReady().Connect(
+        [trace](game::MenuType type, const std::vector<game::MenuButtonSpot>& spots) {
+          std::vector<std::pair<std::string, glm::vec2>> buttons;
+          for (const auto& spot : spots) buttons.emplace_back(spot.name, spot.pixel);
+          trace->MenuReady(FrameCount(), game::MenuTypeName(type), buttons);
+        }));
+    connections.push_back(
+        menus->ButtonPressed().Connect([trace](game::MenuType screen, const std::string& name) {
+          trace->Button(FrameCount(), game::MenuTypeName(screen), name);
+        }));
+  }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
     connections.push_back(
@@ -74,7 +123,13 @@ void MatchDriver::StartMatch() {
 }
 
 void MatchDriver::Start() {
-  if (session && session->GetOptions().startMatch) StartMatch();
+  if (!session) return;
+  if (session->GetOptions().startMatch) StartMatch();
+  if (const auto& screen = session->GetOptions().openScreen) {
+    const auto type = ScreenType(screen->first);
+    if (type && game::MenuController::instance)
+      game::MenuController::instance->ShowMenu(*type, screen->second);
+  }
 }
 
 void MatchDriver::Update() {
@@ -96,13 +151,19 @@ void MatchDriver::Record() {
     entry.pixel = input.GetPointerPosition();
     InputRecord::WriteEntry(*out, entry);
   }
-  for (engine::Key key :
-       {engine::Key::A, engine::Key::D, engine::Key::Left, engine::Key::Right, engine::Key::Escape}) {
+  for (engine::Key key : InputRecord::RecordedKeys()) {
     if (!input.GetKeyDown(key)) continue;
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Key;
     entry.key = key;
+    InputRecord::WriteEntry(*out, entry);
+  }
+  if (!input.GetTypedText().empty()) {
+    InputRecord::Entry entry;
+    entry.frame = frame;
+    entry.kind = InputRecord::Entry::Kind::Text;
+    entry.text = input.GetTypedText();
     InputRecord::WriteEntry(*out, entry);
   }
 }
@@ -118,14 +179,60 @@ void MatchDriver::Replay() {
     const InputRecord::Entry& entry = entries[replayIndex++];
     if (entry.frame < next)
       engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
-    if (entry.kind == InputRecord::Entry::Kind::Tap)
-      input.InjectTap(entry.pixel);
-    else
-      input.InjectKeyPress(entry.key);
+    switch (entry.kind) {
+      case InputRecord::Entry::Kind::Tap: input.InjectTap(entry.pixel); break;
+      case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key); break;
+      case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
+    }
   }
 }
 
+void MatchDriver::PlanTap(game::MenuType screen, const std::vector<game::MenuButtonSpot>& buttons) {
+  const game::MenuController* menus = game::MenuController::instance;
+  if (!menus || !menus->IsOnTop(screen)) return;
+  const auto choice = session->GetScreenBot()->Choose(screen, buttons);
+  if (!choice) return;
+  // Spots are in window pixels from the top-left; taps go in from the bottom-left.
+  const float height = static_cast<float>(engine::Engine::Get().GetScreen().GetHeight());
+  plannedTap = PlannedTap{screen,
+                          {choice->pixel.x, height - choice->pixel.y},
+                          engine::Engine::Get().GetTime().GetTime() + SCREEN_TAP_DELAY};
+}
+
+// Seconds a settled screen may wait with nothing planned before the bot looks at it again.
+constexpr double STALL_SECONDS = 6.0;
+
+void MatchDriver::WatchTop() {
+  const game::MenuController* menus = game::MenuController::instance;
+  if (!menus || menus->GetCurrentMenus().empty()) return;
+  const game::BaseMenu* top = menus->GetCurrentMenus().back();
+  const double now = engine::Engine::Get().GetTime().GetTime();
+  const bool changed = top != lastTop;
+  if (changed) {
+    lastTop = top;
+    topSince = now;
+  }
+  if (plannedTap || !settledScreens.contains(top->Type())) return;
+  if (changed || now - topSince > STALL_SECONDS) {
+    topSince = now;
+    PlanTap(top->Type(), game::MenuController::GetButtonSpots(*top));
+  }
+}
+
+void MatchDriver::TapPlanned() {
+  if (!plannedTap || engine::Engine::Get().GetTime().GetTime() < plannedTap->at) return;
+  const PlannedTap tap = *plannedTap;
+  plannedTap.reset();
+  // The screen may have moved on meanwhile (a popup over it, the next phase): then the tap is off.
+  const game::MenuController* menus = game::MenuController::instance;
+  if (menus && menus->IsOnTop(tap.screen)) engine::Engine::Get().GetInput().InjectTap(tap.pixel);
+}
+
 void MatchDriver::Autoplay() {
+  if (session->GetScreenBot()) {
+    WatchTop();
+    TapPlanned();
+  }
   AutoPlayer* bot = session->GetAutoPlayer();
   game::GameplayManager* match = game::GameplayManager::instance;
   if (!bot || !match || !match->GetGameplayStarted() || match->GetGameFinished()) return;
@@ -137,7 +244,19 @@ void MatchDriver::Autoplay() {
   if (tap != AutoPlayer::Tap::None) engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right));
 }
 
+void MatchDriver::CountTournaments() {
+  const game::MenuController* menus = game::MenuController::instance;
+  if (!menus) return;
+  // A tournament is over once its trophy screen has led back to the main menu.
+  if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
+  if (sawTrophy && menus->IsOnTop(game::MenuType::MainMenuScreen)) {
+    sawTrophy = false;
+    session->CountFinishedTournament();
+  }
+}
+
 void MatchDriver::LateUpdate() {
+  if (session) CountTournaments();
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   game::GameplayManager* match = game::GameplayManager::instance;
   if (!trace || !match) return;

@@ -1,12 +1,17 @@
 #pragma once
 // The per-frame side of the match tools, placed in the main scene: starts the match, feeds replayed
-// and bot inputs through the engine's input like a player's, records the inputs the game saw, and
-// writes the trace of every match event and of the characters' root bones.
+// and bot inputs (taps, keys, typed text) through the engine's input like a player's (in a match, and
+// on every screen of a tournament when autoplaying), records the inputs the game saw, counts finished
+// tournaments and writes the trace of every match and screen event and of the characters' root bones.
 
+#include <glm/vec2.hpp>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/menus/MenuController.h"
 
 namespace rr {
 
@@ -33,11 +38,30 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   void Record();
   void Replay();
   void Autoplay();
+  void CountTournaments();
+  /// A screen settled: the screen bot picks the button a player would tap, to be tapped shortly.
+  void PlanTap(game::MenuType screen, const std::vector<game::MenuButtonSpot>& buttons);
+  void TapPlanned();
+  /// Plans a tap on a settled screen that comes back on top (a popup over it closed) or that waits
+  /// with nothing planned.
+  void WatchTop();
 
   MatchSession* session = nullptr;
   size_t replayIndex = 0;
   bool wasStarted = false;
   bool wasFinished = false;
+  bool sawTrophy = false;
+  // The screen tap the bot will make, at which game time, on which screen.
+  struct PlannedTap {
+    game::MenuType screen;
+    glm::vec2 pixel;
+    double at;
+  };
+  std::optional<PlannedTap> plannedTap;
+  // Screens whose entry animation has settled since they were last opened.
+  std::set<game::MenuType> settledScreens;
+  const game::BaseMenu* lastTop = nullptr;
+  double topSince = 0;
   // The match's events this driver writes to the trace.
   std::vector<engine::ScopedConnection> connections;
 };

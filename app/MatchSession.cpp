@@ -45,11 +45,14 @@ bool MatchSession::Open(std::string& error) {
     InputRecord::WriteHeader(*recordFile);
   }
   if (options.autoplay) autoPlayer.emplace(options.seed);
+  // --start-match keeps its single match; otherwise the bot plays on through the screens.
+  if (options.autoplay && !options.startMatch) screenBot.emplace(options.seed);
   return true;
 }
 
 bool MatchSession::IsActive() const {
-  return options.startMatch || options.autoplay || options.trace || options.record || options.replay;
+  return options.startMatch || options.autoplay || options.trace || options.record || options.replay ||
+         options.tournaments || options.openScreen;
 }
 
 void MatchSession::Install(engine::Scene& scene, const std::string& sceneName,

@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/AutoPlayer.h"
 #include "app/InputRecord.h"
 #include "app/MatchTrace.h"
+#include "app/ScreenBot.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +34,10 @@ struct MatchToolsOptions {
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
+  /// Stop the run after this many finished tournaments.
+  std::optional<int> tournaments;
+  /// A screen to open over the arena at start-up: a MenuType name and its arguments.
+  std::optional<std::pair<std::string, std::string>> openScreen;
 };
 
 class MatchSession {
@@ -60,6 +66,13 @@ class MatchSession {
   std::ostream* GetRecordStream() { return recordFile ? &*recordFile : nullptr; }
   const InputRecord* GetReplay() const { return replay ? &*replay : nullptr; }
   AutoPlayer* GetAutoPlayer() { return autoPlayer ? &*autoPlayer : nullptr; }
+  /// The screens' bot of --autoplay when it plays whole tournaments (not with --start-match).
+  ScreenBot* GetScreenBot() { return screenBot ? &*screenBot : nullptr; }
+  /// Tournaments finished so far: each time the main menu opens after a trophy screen.
+  int GetFinishedTournaments() const { return finishedTournaments; }
+  void CountFinishedTournament() { ++finishedTournaments; }
+  /// True once the asked number of tournaments is finished: the program then stops.
+  bool IsDone() const { return options.tournaments && finishedTournaments >= *options.tournaments; }
 
  private:
   MatchToolsOptions options;
@@ -68,6 +81,8 @@ class MatchSession {
   std::optional<std::ofstream> recordFile;
   std::optional<InputRecord> replay;
   std::optional<AutoPlayer> autoPlayer;
+  std::optional<ScreenBot> screenBot;
+  int finishedTournaments = 0;
   // The last screen written to the record, and how far the replay's screens were taken.
   std::optional<InputRecord::Screen> recordedScreen;
   size_t replayScreenIndex = 0;

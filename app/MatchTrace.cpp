@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/JsonWriter.h"
+
 namespace rr {
 
 namespace {
@@ -74,11 +76,43 @@ void MatchTrace::Pickup(long long frame, bool isPlayer) {
   Line(frame, "pickup", std::string(",\"who\":") + Who(isPlayer));
 }
 
+void MatchTrace::Ad(long long frame, std::string_view placement, bool result) {
+  Line(frame, "ad",
+       ",\"placement\":\"" + std::string(placement) + "\",\"result\":" + (result ? "true" : "false"));
+}
+
+void MatchTrace::Diamonds(long long frame, long long change, int balance) {
+  Line(frame, "diamonds",
+       ",\"change\":" + std::to_string(change) + ",\"balance\":" + std::to_string(balance));
+}
+
 void MatchTrace::Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player,
                         const glm::vec3& ai) {
   Line(frame, "sample",
        ",\"time\":" + Number(gameTime) + ",\"timeLeft\":" + Number(timeLeft) + ",\"player\":" + Vec(player) +
            ",\"ai\":" + Vec(ai));
+}
+
+void MatchTrace::Menu(long long frame, std::string_view type, std::string_view arguments) {
+  Line(frame, "menu",
+       ",\"type\":" + engine::JsonWriter::Quote(type) + ",\"args\":" + engine::JsonWriter::Quote(arguments));
+}
+
+void MatchTrace::MenuReady(long long frame, std::string_view type,
+                           const std::vector<std::pair<std::string, glm::vec2>>& buttons) {
+  std::string list = "[";
+  for (const auto& [name, pixel] : buttons) {
+    if (list.size() > 1) list += ",";
+    list += "{\"name\":" + engine::JsonWriter::Quote(name) + ",\"x\":" + Number(pixel.x) +
+            ",\"y\":" + Number(pixel.y) + "}";
+  }
+  list += "]";
+  Line(frame, "menu-ready", ",\"type\":" + engine::JsonWriter::Quote(type) + ",\"buttons\":" + list);
+}
+
+void MatchTrace::Button(long long frame, std::string_view screen, std::string_view name) {
+  Line(frame, "button",
+       ",\"screen\":" + engine::JsonWriter::Quote(screen) + ",\"name\":" + engine::JsonWriter::Quote(name));
 }
 
 bool MatchTrace::SampleDue(double gameTime) {

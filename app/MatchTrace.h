@@ -1,12 +1,15 @@
 #pragma once
-// Writes a match as JSON lines: one object per match event, and samples of both characters' root
-// bones ten times a second of game time. Numbers have a fixed format, so the same run gives the same
-// bytes.
+// Writes a run as JSON lines: one object per match event and per screen event, and samples of both
+// characters' root bones ten times a second of game time. Numbers have a fixed format, so the same run
+// gives the same bytes.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rr {
 
@@ -29,7 +32,19 @@ class MatchTrace {
   /// An arena diamond appeared at `position`, or was picked up.
   void Diamond(long long frame, const glm::vec3& position);
   void Pickup(long long frame, bool isPlayer);
+  /// A rewarded video's result reached the screen that asked for it.
+  void Ad(long long frame, std::string_view placement, bool result);
+  /// The stored diamond balance changed by `change` to `balance`.
+  void Diamonds(long long frame, long long change, int balance);
   void Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player, const glm::vec3& ai);
+  /// A screen was opened with these arguments.
+  void Menu(long long frame, std::string_view type, std::string_view arguments);
+  /// A screen settled; its tappable buttons by node name with their centres in window pixels (top-left
+  /// origin).
+  void MenuReady(long long frame, std::string_view type,
+                 const std::vector<std::pair<std::string, glm::vec2>>& buttons);
+  /// A button of a screen was pressed.
+  void Button(long long frame, std::string_view screen, std::string_view name);
 
   /// True when a sample is due at `gameTime` (and marks it taken).
   bool SampleDue(double gameTime);

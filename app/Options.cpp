@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "game/menus/MenuType.h"
+#include "game/rewards/DiamondScreen.h"
+
 namespace rr {
 
 namespace {
@@ -58,6 +61,32 @@ bool ParsePushData(const std::string& text, engine::PushData& data, std::string&
 
 }  // namespace
 
+std::optional<game::MenuType> ScreenType(const std::string& type) { return game::MenuTypeFromName(type); }
+
+bool ParseOpenScreen(const std::string& text, OpenScreen& screen, std::string& error) {
+  const size_t colon = text.find(':');
+  OpenScreen parsed{text.substr(0, colon), colon == std::string::npos ? "" : text.substr(colon + 1)};
+  if (!ScreenType(parsed.type)) {
+    error =
+        "--open-screen: unknown screen (expected a screen name such as TournamentScreen or "
+        "DiamondScreen:0,4)";
+    return false;
+  }
+  if (parsed.type == "DiamondScreen") {
+    int previous = 0, diamonds = 0;
+    if (!game::DiamondScreen::ParseArguments(parsed.arguments, previous, diamonds)) {
+      error = "--open-screen: DiamondScreen takes P,N (P 0 or 1, N 0 to " +
+              std::to_string(game::DiamondScreen::MAX_DIAMONDS) + "), such as DiamondScreen:0,4";
+      return false;
+    }
+  } else if (colon != std::string::npos) {
+    error = "--open-screen: " + parsed.type + " takes no arguments";
+    return false;
+  }
+  screen = std::move(parsed);
+  return true;
+}
+
 std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 
 std::filesystem::path DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
@@ -107,18 +136,37 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
       ->check(CLI::IsMember({"on", "off"}).description(""));
 
   app.add_flag("--start-match", o.startMatch, "Start a match right after start-up, skipping the screens");
-  app.add_flag("--autoplay", o.autoplay, "A bot taps for the human's side");
+  app.add_flag("--autoplay", o.autoplay,
+               "A bot plays whole tournaments through the screens (with --start-match: that match only)");
   std::string trace;
   std::string record;
   std::string replay;
   auto* traceOpt =
-      app.add_option("--trace", trace, "Write every match event and 10 samples a second to FILE (JSON lines)")
+      app.add_option("--trace", trace,
+                     "Write every match and screen event and 10 samples a second to FILE (JSON lines)")
           ->type_name("FILE");
   auto* recordOpt =
-      app.add_option("--record", record, "Write the human's inputs with their frame numbers to FILE")
+      app.add_option("--record", record,
+                     "Write the human's taps, keys and typed text with their frame numbers, each "
+                     "frame's time and the screen's size to FILE")
           ->type_name("FILE");
   auto* replayOpt =
-      app.add_option("--replay", replay, "Feed the inputs recorded in FILE back in")->type_name("FILE");
+      app.add_option(
+             "--replay", replay,
+             "Feed the inputs and frame times recorded in FILE back in (headless: its screen sizes too)")
+          ->type_name("FILE");
+  int tournaments = 0;
+  auto* tournamentsOpt =
+      app.add_option("--tournaments", tournaments, "Stop after N finished tournaments")->type_name("N");
+  std::string ads = "available";
+  app.add_option("--ads", ads,
+                 "Rewarded videos: available (default), none (none loaded) or fail (showing fails)")
+      ->type_name("available|none|fail");
+  app.add_flag("--dev", o.dev, "A development run: rewarded videos succeed at once");
+  std::string openScreen;
+  auto* openScreenOpt = app.add_option("--open-screen", openScreen,
+                                       "Open one screen over the arena at start-up, e.g. DiamondScreen:0,4")
+                            ->type_name("TYPE[:ARGS]");
 
   try {
     app.parse(argc, argv);
@@ -174,6 +222,31 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   if (*traceOpt) o.trace = trace;
   if (*recordOpt) o.record = record;
   if (*replayOpt) o.replay = replay;
+  if (*tournamentsOpt) {
+    if (tournaments < 1) {
+      err << "rimrivals: --tournaments: expected a whole number of at least 1\n";
+      return 2;
+    }
+    o.tournaments = tournaments;
+  }
+  if (ads == "available")
+    o.ads = AdsMode::Available;
+  else if (ads == "none")
+    o.ads = AdsMode::None;
+  else if (ads == "fail")
+    o.ads = AdsMode::Fail;
+  else {
+    err << "rimrivals: --ads: expected available, none or fail\n";
+    return 2;
+  }
+  if (*openScreenOpt) {
+    OpenScreen screen;
+    if (std::string error; !ParseOpenScreen(openScreen, screen, error)) {
+      err << "rimrivals: " << error << "\n";
+      return 2;
+    }
+    o.openScreen = screen;
+  }
   if (o.record && o.replay && std::filesystem::path(*o.record) == std::filesystem::path(*o.replay)) {
     err << "rimrivals: --record and --replay must name different files\n";
     return 2;

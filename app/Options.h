@@ -8,8 +8,18 @@
 #include <vector>
 
 #include "engine/platform/PushMessagingService.h"
+#include "game/menus/MenuType.h"
 
 namespace rr {
+
+/// What the desktop ad service does when a rewarded video is asked for.
+enum class AdsMode { Available, None, Fail };
+
+/// A screen opened over the arena at start-up: its MenuType name and the arguments it is given.
+struct OpenScreen {
+  std::string type;
+  std::string arguments;
+};
 
 struct AppOptions {
   bool headless = false;
@@ -38,7 +48,18 @@ struct AppOptions {
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
+  /// Stop after this many finished tournaments.
+  std::optional<int> tournaments;
+  AdsMode ads = AdsMode::Available;
+  /// A development run: rewarded videos succeed at once.
+  bool dev = false;
+  std::optional<OpenScreen> openScreen;
 };
+
+/// The screen of a MenuType name, as --open-screen names it; nothing for any other text.
+std::optional<game::MenuType> ScreenType(const std::string& type);
+/// Reads "TYPE[:ARGS]"; false with `error` set for an unknown type or arguments that screen refuses.
+bool ParseOpenScreen(const std::string& text, OpenScreen& screen, std::string& error);
 
 /// Parses the command line. Returns an exit code when the program should stop right away (after
 /// --help or --version: 0; a bad option or value: 2, with a one-line error on `err`).

@@ -1,6 +1,7 @@
-// A whole autoplayed match, headless: seconds of match simulated per second of wall time; the time
-// from process start to the first simulated frame; and the peak resident memory of a headless match.
-// The last two run the real program as a child process.
+// A whole autoplayed match, headless: seconds of match simulated per second of wall time; a whole
+// autoplayed tournament from the main menu through its screens, videos and credits: wall time per
+// tournament; the time from process start to the first simulated frame; and the peak resident memory
+// of a headless match. The last two run the real program as a child process.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DesktopAdMediation.h"
 #include "engine/storage/MemoryStore.h"
 #include "game/match/GameplayManager.h"
 
@@ -84,7 +86,7 @@ void BM_AutoplayedMatch(benchmark::State& state) {
     engine::MemoryStore store;
     engine::PhysicsWorld physics;
     engine::AudioDevice audio({true, "", 32});
-    rr::MatchSession session({true, true, seed++, {}, {}, {}});
+    rr::MatchSession session({true, true, seed++, {}, {}, {}, {}, {}});
     std::string error;
     session.Open(error);
     engine::Engine engine(seed);
@@ -117,6 +119,51 @@ void BM_AutoplayedMatch(benchmark::State& state) {
   state.counters["simulated_seconds"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AutoplayedMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One tournament from a fresh start, as --autoplay --tournaments 1 plays it: tap to play, three
+// matches, the end, diamond and bracket screens, the trophy, its video and the way back to the menu.
+void BM_AutoplayedTournament(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warn);
+  double wall = 0;
+  double simulated = 0;
+  uint32_t seed = 7;
+  for (auto _ : state) {
+    engine::MemoryStore store;
+    engine::PhysicsWorld physics;
+    engine::AudioDevice audio({true, "", 32});
+    engine::DesktopAdMediation ads;
+    rr::MatchSession session({false, true, seed, {}, {}, {}, 1, {}});
+    std::string error;
+    session.Open(error);
+    engine::Engine engine(seed++);
+    engine.SetService<engine::KeyValueStore>(&store);
+    engine.AddSystem(&physics);
+    engine.SetService(&physics);
+    engine.AddSystem(&audio);
+    engine.SetService(&audio);
+    engine.AddSystem(&ads);
+    engine.SetService<engine::AdMediationService>(&ads);
+    content::RegisterScenes(engine.GetScene());
+    session.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
+    const auto start = Clock::now();
+    engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
+    // Three full matches and the screens fit well inside this much game time.
+    const double limit = 600;
+    while (!session.IsDone() && engine.GetTime().GetTime() < limit)
+      engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+    if (!session.IsDone()) state.SkipWithError("the tournament did not finish");
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    simulated += engine.GetTime().GetTime();
+    engine.GetScene().Clear();
+    engine.RemoveSystem(&ads);
+    engine.RemoveSystem(&audio);
+    engine.RemoveSystem(&physics);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["seconds_per_tournament"] = wall / runs;
+  state.counters["game_seconds_per_tournament"] = simulated / runs;
+}
+BENCHMARK(BM_AutoplayedTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From exec to exit after one frame: an upper bound on the time to the first simulated frame.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {

@@ -9,7 +9,9 @@
 //   catalog        - shares the tuning's price tables;
 //   match control  - reads the tournament and the chosen hoop, sets the screen flags, resets the arena;
 //   match parts    - subscribe to the match controller's events;
-//   menu stack     - initialises and hides every screen, then opens the main menu.
+//   menu stack     - initialises and hides every screen, then opens the main menu;
+//   view anchors   - hold the match screen's 3D labels in the camera's view, after it has fitted
+//                    itself to the screen.
 // Components not listed keep the engine default of 0. Gaps leave room for later additions.
 
 namespace game::ExecutionOrders {
@@ -21,5 +23,6 @@ inline constexpr int CATALOG = -300;
 inline constexpr int MATCH_CONTROLLER = -200;
 inline constexpr int MATCH_COMPONENTS = -100;
 inline constexpr int MENU_STACK = 100;
+inline constexpr int VIEW_ANCHORS = 200;
 
 }  // namespace game::ExecutionOrders

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "content/models/Diamond.h"
 #include "content/effects/EffectTextures.h"
+#include "content/models/Diamond.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -288,10 +288,8 @@ constexpr int FLAME_FRAMES = 8;
 
 }  // namespace
 
-game::Encourage* BuildEncourage(engine::Scene& scene, engine::Node& canvas) {
-  engine::Node* screen = canvas.Find("GameplayHUD");
-  if (!screen) screen = scene.CreateNode("GameplayHUD", &canvas);
-  engine::Node* node = scene.CreateNode("Encourage", screen);
+game::Encourage* BuildEncourage(engine::Scene& scene, engine::Node& hud) {
+  engine::Node* node = scene.CreateNode("Encourage", &hud);
   // The word's own node sits above the path the component moves it along, so it rises through the
   // open middle of the view instead of over the characters' heads.
   engine::Node* wordNode = scene.CreateNode("Word", node);
@@ -308,7 +306,7 @@ game::Encourage* BuildEncourage(engine::Scene& scene, engine::Node& canvas) {
 }
 
 ArenaLife AddArenaLife(engine::Scene& scene, const ArenaNodes& arena, engine::Node& managers,
-                       engine::Node& canvas) {
+                       engine::Node& canvas, engine::Node& hud) {
   ArenaLife life;
   const Textures textures;
   engine::Node* templates = scene.CreateNode("EffectTemplates", &managers);
@@ -347,7 +345,7 @@ ArenaLife AddArenaLife(engine::Scene& scene, const ArenaNodes& arena, engine::No
 
   if (arena.visualGroup) arena.visualGroup->AddComponent<game::VisualHoopController>();
 
-  life.encourage = BuildEncourage(scene, canvas);
+  life.encourage = BuildEncourage(scene, hud);
   return life;
 }
 

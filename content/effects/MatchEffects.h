@@ -26,15 +26,15 @@ struct ArenaLife {
   game::Encourage* encourage = nullptr;
 };
 
-/// Adds everything to the main scene, after the arena, "Managers" and "Canvas" exist: the spawner on
-/// `managers` (diamonds go under "DiamondGroup", made if missing), the effects with their templates,
-/// the flash controller on the arena's "CameraFlashes", the flames, the layout, the net controller on
-/// "VisualGroup", and the match screen node with its praise word under `canvas`.
+/// Adds everything to the main scene, after the arena, "Managers", "Canvas" and the match screen
+/// exist: the spawner on `managers` (diamonds go under "DiamondGroup", made if missing), the effects
+/// with their templates, the flash controller on the arena's "CameraFlashes", the flames, the layout,
+/// the net controller on "VisualGroup", and the praise word under the match screen `hud`.
 ArenaLife AddArenaLife(engine::Scene& scene, const ArenaNodes& arena, engine::Node& managers,
-                       engine::Node& canvas);
+                       engine::Node& canvas, engine::Node& hud);
 
-/// The match screen's node "GameplayHUD" under `canvas` (made if missing) with its child "Encourage":
-/// a 3D text word that the screen's own component later finds there.
-game::Encourage* BuildEncourage(engine::Scene& scene, engine::Node& canvas);
+/// The match screen's child "Encourage" under `hud`: a 3D text word that the screen's own component
+/// finds there.
+game::Encourage* BuildEncourage(engine::Scene& scene, engine::Node& hud);
 
 }  // namespace content

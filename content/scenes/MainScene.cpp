@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/boot/MultiObjectChecker.h"
-#include "game/boot/SplashScreen.h"
+#include "content/effects/MatchEffects.h"
 #include "content/models/Arena.h"
 #include "content/models/Characters.h"
 #include "content/models/Gloves.h"
 #include "content/models/Hoops.h"
-#include "content/effects/MatchEffects.h"
+#include "content/screens/GameplayHudScreen.h"
+#include "content/screens/Pictures.h"
 #include "content/screens/RatingPanel.h"
+#include "content/screens/RewardedVideoScreen.h"
+#include "content/screens/Screens.h"
 #include "content/sounds/Sounds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -18,15 +20,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/boot/MultiObjectChecker.h"
+#include "game/boot/SplashScreen.h"
 #include "game/match/AIController.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/InputController.h"
 #include "game/match/Lit.h"
 #include "game/match/Player.h"
+#include "game/menus/GameplayHUD.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/GameTuningValues.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
@@ -59,6 +65,7 @@ void SplitGroups(const std::vector<engine::Node*>& all, const int (&sizes)[3],
 void BuildServices(engine::Scene& scene) {
   engine::Node* services = scene.CreateNode("Services");
   services->AddComponent<game::MultiObjectChecker>();
+  services->AddComponent<game::AdsManager>();
   services->AddComponent<game::AnalyticsManager>();
   services->AddComponent<game::AttributionManager>();
   services->AddComponent<game::CloudServicesManager>();
@@ -71,6 +78,8 @@ engine::Node* BuildManagers(engine::Scene& scene) {
   managers->AddComponent<game::GameTuningValues>();
   managers->AddComponent<game::GameStateManager>();
   auto* data = managers->AddComponent<game::GameData>();
+  // The face of an opponent not met yet, on the bracket.
+  data->emptyCharacterIcon = UnknownFacePicture();
   engine::Node* templates = managers->CreateChild("Templates");
   SplitGroups(BuildCharacterTemplates(scene, *templates), CHARACTER_GROUPS, data->charactersCommon,
               data->charactersRare, data->charactersLegendary);
@@ -132,13 +141,16 @@ void BuildMainScene(engine::Scene& scene) {
   canvas->AddComponent<engine::Canvas>();
   match->menuController = canvas->AddComponent<game::MenuController>();
 
+  game::GameplayHUD* hud = BuildGameplayHud(scene, *canvas, arena);
+  match->menuController->menusList.push_back(hud);
   // Diamonds, effects, flames and the net's contact come after the nodes they hang on.
-  const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas);
+  const ArenaLife life = AddArenaLife(scene, arena, *managers, *canvas, hud->GetNode());
   if (life.playerLit) match->playerLit = &life.playerLit->GetNode();
   if (life.aiLit) match->aiLit = &life.aiLit->GetNode();
-  // Over every screen, under the splash.
+  BuildScreens(scene, *canvas, *match->menuController.Get());
+  // Over every screen, under the splash: the rewarded video's film and the rating panel.
+  BuildRewardedVideoOverlay(*canvas);
   BuildRatingPanel(*canvas);
-  // Last under the canvas, so it draws over every screen.
   BuildSplash(*canvas);
 }
 

@@ -58,6 +58,7 @@ void Engine::Frame(float frameSeconds) {
   if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator = std::min<double>(fixedAccumulator, fixedDt);
 
   scene.RunUpdate();
+  for (EngineSystem* s : systems) s->FrameUpdate(time.GetDeltaTime());
   coroutines.TickAfterUpdate();
   scene.RunLateUpdate();
   for (EngineSystem* s : systems) s->Render();

@@ -24,6 +24,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   /// One fixed step of `dt` seconds, after the components' FixedUpdate.
   virtual void FixedStep(float) {}
+  /// Once a frame, after the components' Update, with the frame's game time in seconds.
+  virtual void FrameUpdate(float) {}
   /// After LateUpdate: drawing happens here.
   virtual void Render() {}
   virtual void OnApplicationPause(bool) {}
@@ -67,8 +69,8 @@ class Engine {
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
 
-  /// Runs one frame that took `frameSeconds`: input, scene load, Start, fixed steps, Update,
-  /// sequences, LateUpdate, render, end-of-frame sequences, destroys.
+  /// Runs one frame that took `frameSeconds`: input, scene load, Start, fixed steps, Update, the
+  /// systems' Update, sequences, LateUpdate, render, end-of-frame sequences, destroys.
   void Frame(float frameSeconds);
   /// The fixed frame time of headless runs.
   static constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
@@ -78,6 +80,9 @@ class Engine {
   bool IsApplicationPaused() const { return paused; }
   bool IsHeadless() const { return headless; }
   void SetHeadless(bool value) { headless = value; }
+  /// A development run (the program's --dev): services may take shortcuts that a player never sees.
+  bool IsDevelopmentRun() const { return developmentRun; }
+  void SetDevelopmentRun(bool value) { developmentRun = value; }
 
  private:
   static Engine* current;
@@ -94,6 +99,7 @@ class Engine {
   double realtime = 0;
   bool paused = false;
   bool headless = true;
+  bool developmentRun = false;
 };
 
 }  // namespace engine

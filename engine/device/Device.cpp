@@ -1,7 +1,10 @@
 #include "engine/device/Device.h"
 
+#include <SDL.h>
+#include <linux/close_range.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,7 +37,21 @@ Device::Device() : Device(DeviceDef{}) {}
 
 Device::Device(DeviceDef def) : def(std::move(def)) {}
 
-void Device::Vibrate() { Log::Info("Vibrate"); }
+namespace {
+
+// A buzz a player feels without it being a jolt: the length of a short phone vibration.
+constexpr float RUMBLE_STRENGTH = 0.6f;
+constexpr int RUMBLE_MILLISECONDS = 120;
+
+}  // namespace
+
+void Device::Vibrate() {
+  if (rumbleHook && rumbleHook(RUMBLE_STRENGTH, RUMBLE_MILLISECONDS)) {
+    Log::Debug("Vibrate: controller rumble");
+    return;
+  }
+  Log::Info("Vibrate");
+}
 
 bool Device::IsOpenableUrl(const std::string& url) {
   size_t schemeLength = 0;
@@ -66,6 +83,23 @@ bool Device::OpenUrl(const std::string& url) {
         shown);
     return false;
   }
+  if (!Launch(url)) return false;
+  Log::Info("OpenUrl: {}", url);
+  return true;
+}
+
+bool Device::Launch(const std::string& url) {
+  if (def.urlLauncher.empty()) {
+    // The browser may outlive the game and must not hold its window, audio or store: SDL's opener
+    // keeps every descriptor that is not close-on-exec, so all of them become so first.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    // SDL runs the desktop's opener with the address as one argument of its own, never through a shell.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+      Log::Error("OpenUrl: the desktop cannot open web addresses: {}", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
   // An argument vector, never a shell: the address cannot become a command or an option.
   std::string program = def.urlLauncher;
   std::string argument = url;
@@ -88,7 +122,6 @@ bool Device::OpenUrl(const std::string& url) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  Log::Info("OpenUrl: {}", url);
   return true;
 }
 

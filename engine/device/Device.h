@@ -12,7 +12,8 @@ namespace engine {
 
 struct DeviceDef {
   /// The program that opens a web address, found on PATH; it is given the address as its only argument.
-  std::string urlLauncher = "xdg-open";
+  /// Empty: the platform's own opener (SDL's, which hands the address to the desktop's browser).
+  std::string urlLauncher;
   /// The clock LocalTime reads; tests fix it.
   std::function<std::chrono::system_clock::time_point()> clock = [] {
     return std::chrono::system_clock::now();
@@ -24,10 +25,13 @@ class Device {
   Device();
   explicit Device(DeviceDef def);
 
-  /// A short buzz. The desktop has no motor, so it writes "Vibrate" to the log.
+  /// A short buzz: the rumble hook's (an attached game controller on the desktop); when there is none or
+  /// it cannot buzz, "Vibrate" goes to the log instead.
   void Vibrate();
-  /// Opens an http:// or https:// address in the browser without waiting for it. True once the launcher
-  /// has started; false, with a log line, if the address is refused or the launcher cannot be started.
+  /// What buzzes: called with a strength 0..1 and a length in milliseconds, true if something did.
+  void SetRumble(std::function<bool(float, int)> rumble) { rumbleHook = std::move(rumble); }
+  /// Opens an http:// or https:// address in the browser without waiting for it. True once the opener
+  /// has started; false, with a log line, if the address is refused or the opener cannot be started.
   bool OpenUrl(const std::string& url);
   /// Asks the frame loop to end after this frame. Safe from a signal handler.
   void RequestQuit() { quitRequested.store(true); }
@@ -40,7 +44,10 @@ class Device {
   static bool IsOpenableUrl(const std::string& url);
 
  private:
+  bool Launch(const std::string& url);
+
   DeviceDef def;
+  std::function<bool(float, int)> rumbleHook;
   std::atomic<bool> quitRequested = false;
 };
 

@@ -31,8 +31,12 @@ void Input::InjectKeyPress(Key key) {
   deferred.push_back({Kind::KeyUp, key, {}});
 }
 
+void Input::InjectText(std::string_view text) { pendingText += text; }
+
 void Input::BeginFrame() {
   downThisFrame.clear();
+  typedThisFrame.clear();
+  typedThisFrame.swap(pendingText);
   pointerDownThisFrame = false;
   pointerUpThisFrame = false;
   for (const Pending& p : pending) {

@@ -3,6 +3,8 @@
 // frames; they become "this frame's" events when the next frame begins.
 
 #include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,8 @@ class Input {
   bool GetPointerHeld() const { return pointerHeld; }
   /// Pointer position in pixels, origin at the bottom-left corner, y up (the platform converts).
   glm::vec2 GetPointerPosition() const { return pointerPosition; }
+  /// Text typed (or pasted) during this frame, UTF-8 as the platform sent it; it may hold invalid bytes.
+  const std::string& GetTypedText() const { return typedThisFrame; }
 
   // Injection: called by the platform layer, tests and bots between frames.
   void InjectKeyDown(Key key);
@@ -32,6 +36,8 @@ class Input {
   void InjectTap(glm::vec2 pixel);
   /// A key pressed this frame and released the next.
   void InjectKeyPress(Key key);
+  /// Typed text, seen by the next frame after what was injected before it.
+  void InjectText(std::string_view text);
 
   /// Moves the injected events into this frame's state. The engine calls it once per frame.
   void BeginFrame();
@@ -47,6 +53,8 @@ class Input {
   std::vector<Pending> deferred;
   std::vector<Key> downThisFrame;
   std::vector<Key> held;
+  std::string pendingText;
+  std::string typedThisFrame;
   bool pointerDownThisFrame = false;
   bool pointerUpThisFrame = false;
   bool pointerHeld = false;

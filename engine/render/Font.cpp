@@ -23,6 +23,15 @@ constexpr int ATLAS_MAX_HEIGHT = 4096;
 // the atlas stays small, close enough that text stays crisp.
 constexpr int BUCKETS[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
 
+// Where a character the display font lacks is looked for, in order: a broad Latin, Greek and
+// Cyrillic face, then one with emoji and symbols (drawn in the text's colour like every glyph).
+constexpr std::pair<const char*, const char*> GLYPH_FALLBACKS[] = {{"DejaVu Sans", "Bold"}, {"Symbola", ""}};
+
+// Joiners and variation selectors shape emoji sequences; alone they have no picture of their own.
+bool IsInvisibleFormat(uint32_t cp) {
+  return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x2060 || cp == 0xFEFF;
+}
+
 /// Decodes UTF-8; malformed bytes become U+FFFD so bad text shows as boxes instead of failing.
 void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
   out.clear();
@@ -95,7 +104,11 @@ std::string MatchFile(const std::string& family, const std::string& style, bool&
 struct Font::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  // Faces asked for the characters the font lacks, found on the first one missing.
+  std::vector<FT_Face> fallbacks;
+  bool fallbacksSearched = false;
   ~Impl() {
+    for (FT_Face f : fallbacks) FT_Done_Face(f);
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
@@ -191,14 +204,44 @@ bool Font::Pack(int w, int h, int& x, int& y) {
   return true;
 }
 
+FT_Face Font::FallbackFor(uint32_t codepoint, uint32_t& index) {
+  if (!impl->fallbacksSearched) {
+    impl->fallbacksSearched = true;
+    for (const auto& [familyName, styleName] : GLYPH_FALLBACKS) {
+      bool exact = false;
+      std::string matched;
+      const std::string file = MatchFile(familyName, styleName, exact, matched);
+      FT_Face f = nullptr;
+      if (!exact || file == path || FT_New_Face(impl->library, file.c_str(), 0, &f) != 0) continue;
+      FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+      impl->fallbacks.push_back(f);
+    }
+  }
+  for (FT_Face f : impl->fallbacks) {
+    if ((index = FT_Get_Char_Index(f, codepoint)) != 0) return f;
+  }
+  return nullptr;
+}
+
 const Font::GlyphInfo& Font::GetGlyph(uint32_t codepoint, int bucket) {
   uint64_t key = (uint64_t(bucket) << 32) | codepoint;
   if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
-  SetBucket(bucket);
   GlyphInfo g;
-  g.index = FT_Get_Char_Index(impl->face, codepoint);
-  if (FT_Load_Glyph(impl->face, g.index, FT_LOAD_RENDER) != 0) return glyphs[key] = g;
-  FT_GlyphSlot slot = impl->face->glyph;
+  if (IsInvisibleFormat(codepoint)) return glyphs[key] = g;
+  SetBucket(bucket);
+  FT_Face face = impl->face;
+  g.index = FT_Get_Char_Index(face, codepoint);
+  if (g.index == 0 && codepoint > 0x20) {
+    uint32_t fallbackIndex = 0;
+    if (FT_Face fallback = FallbackFor(codepoint, fallbackIndex)) {
+      face = fallback;
+      FT_Set_Pixel_Sizes(face, 0, FT_UInt(bucket));
+      // Index 0 keeps kerning (a pair of the display font's own glyphs) away from it.
+      if (FT_Load_Glyph(face, fallbackIndex, FT_LOAD_RENDER) != 0) return glyphs[key] = g;
+    }
+  }
+  if (face == impl->face && FT_Load_Glyph(face, g.index, FT_LOAD_RENDER) != 0) return glyphs[key] = g;
+  FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bmp = slot->bitmap;
   g.advance = float(slot->advance.x) / 64.0f;
   g.bearingX = float(slot->bitmap_left);

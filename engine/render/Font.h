@@ -1,6 +1,7 @@
 #pragma once
 // A FreeType font with a dynamic glyph atlas shared by the UI and 3D text, found through fontconfig.
-// Layout and measuring need FreeType only, so they work headless; the atlas is an ordinary Texture.
+// Characters the font lacks (accents beyond its set, emoji) come from fallback faces. Layout and
+// measuring need FreeType only, so they work headless; the atlas is an ordinary Texture.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -12,6 +13,8 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
+
+struct FT_FaceRec_;
 
 namespace engine {
 
@@ -80,6 +83,8 @@ class Font {
   glm::vec2 LayoutInto(std::string_view utf8, float size, TextAlignment alignment, float lineSpacing,
                        float rasterPixels, std::vector<PlacedGlyph>* out);
   const GlyphInfo& GetGlyph(uint32_t codepoint, int bucket);
+  /// A fallback face that has the character (its glyph index in `index`), or null.
+  ::FT_FaceRec_* FallbackFor(uint32_t codepoint, uint32_t& index);
   bool Pack(int w, int h, int& x, int& y);
   void SetBucket(int bucket);
 

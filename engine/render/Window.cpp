@@ -17,7 +17,6 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::vector<SDL_GameController*> controllers;
-  std::string typed;
   bool offscreen = false;
   bool controllerSystem = false;
   // Window points and drawable pixels as they are on screen, measured at each pump and size change.
@@ -66,6 +65,12 @@ Key MapKey(SDL_Keycode key) {
     case SDLK_F11: return Key::F11;
     default: return Key::Unknown;
   }
+}
+
+// Ctrl+V, and Shift+Insert as on most desktops.
+bool IsPaste(const SDL_Keysym& key) {
+  return (key.sym == SDLK_v && (key.mod & KMOD_CTRL) != 0) ||
+         (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT) != 0);
 }
 
 Key MapButton(Uint8 button) {
@@ -249,6 +254,11 @@ bool Window::PumpEvents(Engine& engine) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_KEYDOWN:
+        if (IsPaste(e.key.keysym) && SDL_IsTextInputActive()) {
+          // A paste is typed text too, so a recorded run holds what was pasted, not the clipboard.
+          input.InjectText(GetClipboardText());
+          break;
+        }
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) {
           SetFullscreen(!IsFullscreen());
@@ -275,7 +285,7 @@ bool Window::PumpEvents(Engine& engine) {
       case SDL_FINGERDOWN: input.InjectPointerDown(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
       case SDL_FINGERMOTION: input.InjectPointerMove(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
       case SDL_FINGERUP: input.InjectPointerUp(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
-      case SDL_TEXTINPUT: impl->typed += e.text.text; break;
+      case SDL_TEXTINPUT: input.InjectText(e.text.text); break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) impl->controllers.push_back(c);
         break;
@@ -322,15 +332,17 @@ bool Window::PumpEvents(Engine& engine) {
 void Window::Present() { SDL_GL_SwapWindow(impl->window); }
 
 void Window::StartTextInput() { SDL_StartTextInput(); }
-void Window::StopTextInput() {
-  SDL_StopTextInput();
-  impl->typed.clear();
-}
+void Window::StopTextInput() { SDL_StopTextInput(); }
 
-std::string Window::TakeTextInput() {
-  std::string out;
-  out.swap(impl->typed);
-  return out;
+bool Window::Rumble(float strength, int milliseconds) {
+  const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  const auto length = static_cast<Uint32>(std::max(milliseconds, 0));
+  bool any = false;
+  for (SDL_GameController* c : impl->controllers) {
+    // Controllers without a motor say no; one that buzzes is enough.
+    if (SDL_GameControllerRumble(c, level, level, length) == 0) any = true;
+  }
+  return any;
 }
 
 std::string Window::GetClipboardText() const {

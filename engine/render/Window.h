@@ -51,13 +51,14 @@ class Window {
   /// True when SDL runs without a display (SDL_VIDEODRIVER=offscreen): such runs never pause.
   bool IsOffscreen() const;
 
-  /// Text typing for input fields: between Start and Stop, typed text collects until taken.
+  /// Text typing for input fields: between Start and Stop, PumpEvents passes typed text, and the
+  /// clipboard's text on Ctrl+V or Shift+Insert, to the engine's input.
   void StartTextInput();
   void StopTextInput();
-  /// The UTF-8 text typed since the last call.
-  std::string TakeTextInput();
   std::string GetClipboardText() const;
   void SetClipboardText(const std::string& text);
+  /// Buzzes every attached game controller that has a motor (`strength` 0..1); false when none did.
+  bool Rumble(float strength, int milliseconds);
 
  private:
   struct Impl;

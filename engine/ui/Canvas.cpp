@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -110,6 +111,9 @@ UiElement Canvas::ChildElement(const UiElement& parent, const Node& child, const
   e.screenRect = PixelRect::FromCorners(e.ToScreen(e.rect.min), e.ToScreen(e.rect.max));
   e.clip = childClip;
   e.tint = tint;
+  // Most elements never turn; only those pay for the angle.
+  if (child.GetLocalRotation() != glm::quat(1, 0, 0, 0))
+    e.rotation = glm::radians(child.GetLocalEulerAngles().z);
   return e;
 }
 

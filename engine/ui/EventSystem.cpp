@@ -149,7 +149,10 @@ void EventSystem::PointerUp(glm::vec2 pixel) {
     // A click needs the release over the element that was pressed, with nothing shielding it now.
     const bool inside = Raycast(pixel).press == press;
     press->OnPointerUp(data, inside);
-    if (inside && press->IsInteractable()) press->OnPointerClick(data);
+    if (inside && press->IsInteractable()) {
+      clicked.Invoke(press->GetNode());
+      press->OnPointerClick(data);
+    }
   }
   pressing = dragging = false;
   pressTarget.Set(nullptr);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -34,6 +35,10 @@ class EventSystem : public ComponentT<EventSystem> {
   void OnDisable() override;
   void Update() override;
 
+  /// Raised with the node of a press target (a button, an input field) just before it is clicked, so
+  /// a listener hears of the press before whatever the click sets off.
+  Sink<Node&> Clicked() { return clicked; }
+
   /// The node a press selected last (a button, an input field), or null.
   Node* GetSelected() const { return selected.Get(); }
   /// Selects a node (null clears); the previous one hears OnDeselect.
@@ -56,6 +61,7 @@ class EventSystem : public ComponentT<EventSystem> {
   void PointerUp(glm::vec2 pixel);
   void EndGesture();
 
+  Event<Node&> clicked;
   Ref<Node> selected;
   Ref<PointerTarget> pressTarget;
   Ref<PointerTarget> dragTarget;

@@ -64,6 +64,8 @@ void Image::Populate(UiDrawList& list, const UiElement& element, Canvas& canvas)
     q.colorBottom = bottom;
     q.texture = texture;
     q.clip = element.clip;
+    q.rotation = element.rotation;
+    q.pivot = element.origin;
     list.Add(std::move(q));
     return;
   }

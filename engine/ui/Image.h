@@ -15,7 +15,7 @@ class Texture;
 class Image : public ComponentT<Image, Graphic> {
  public:
   /// Drawn stretched over the rect, tinted by `color` (null: a plain colour). A textured image has
-  /// square corners.
+  /// square corners and turns with its node's rotation about z.
   std::shared_ptr<Texture> texture;
   /// Radius of the corners in interface units (clamped to half the shorter side).
   float cornerRadius = 0;

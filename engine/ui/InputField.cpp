@@ -66,20 +66,18 @@ void InputField::DeleteBackward() {
   caretPosition = start;
 }
 
-void InputField::Paste() {
-  if (!editing) return;
-  TextInputSource* input = CurrentSource();
-  if (!input) return;
-  const std::string before = text;
-  Insert(input->GetClipboardText());
-  if (text != before) Changed();
-}
-
 void InputField::OnPointerClick(const PointerEventData&) {
+  allSelected = false;
   if (!editing) BeginEdit();
 }
 
 void InputField::OnDeselect() { EndEdit(); }
+
+void InputField::ActivateInputField() {
+  if (EventSystem* events = EventSystem::Current()) events->SetSelected(&GetNode());
+  if (!editing) BeginEdit();
+  allSelected = !text.empty();
+}
 
 void InputField::OnDisable() { EndEdit(); }
 
@@ -87,16 +85,14 @@ void InputField::BeginEdit() {
   editing = true;
   caretPosition = text.size();
   editStartTime = Engine::Get().GetTime().GetRealtimeSinceStartup();
-  if (TextInputSource* input = CurrentSource()) {
-    input->StartTextInput();
-    // Text typed before the field was focused belongs to nobody.
-    input->TakeTextInput();
-  }
+  editStartFrame = Engine::Get().GetTime().GetFrameCount();
+  if (TextInputSource* input = CurrentSource()) input->StartTextInput();
 }
 
 void InputField::EndEdit() {
   if (!editing) return;
   editing = false;
+  allSelected = false;
   if (TextInputSource* input = CurrentSource()) input->StopTextInput();
   if (EventSystem* events = EventSystem::Current(); events && events->GetSelected() == &GetNode()) {
     events->SetSelected(nullptr);
@@ -116,11 +112,26 @@ void InputField::Update() {
     return;
   }
   const std::string before = text;
-  if (TextInputSource* input = CurrentSource()) Insert(input->TakeTextInput());
   const Input& keys = Engine::Get().GetInput();
-  if (keys.GetKeyDown(Key::Backspace)) DeleteBackward();
+  // Text typed in the frame of the press that focused the field belongs to nobody.
+  const std::string_view typed =
+      Engine::Get().GetTime().GetFrameCount() != editStartFrame ? std::string_view(keys.GetTypedText()) : "";
+  const bool backspace = keys.GetKeyDown(Key::Backspace);
+  if (allSelected && (!typed.empty() || backspace)) {
+    // The selection goes as a whole, and the key that replaced it has done its work.
+    allSelected = false;
+    text.clear();
+    caretPosition = 0;
+    Insert(typed);
+  } else {
+    Insert(typed);
+    if (backspace) DeleteBackward();
+  }
   if (text != before) Changed();
-  if (keys.GetKeyDown(Key::Return)) EndEdit();
+  if (keys.GetKeyDown(Key::Return)) {
+    EndEdit();
+    submitted.Invoke(text);
+  }
 }
 
 void InputField::LateUpdate() {
@@ -128,6 +139,12 @@ void InputField::LateUpdate() {
   if (label) label->text = text;
   if (Node* hint = placeholder.Get(); hint && hint->IsActiveSelf() != text.empty())
     hint->SetActive(text.empty());
+  if (Node* highlight = selectionHighlight.Get()) {
+    const bool shown = editing && allSelected && !text.empty();
+    if (highlight->IsActiveSelf() != shown) highlight->SetActive(shown);
+    if (shown && label && highlight->GetParent() == &label->GetNode())
+      PlaceAlongText(*highlight, *label, 0, text.size());
+  }
   Node* mark = caret.Get();
   if (!mark) return;
   const double since = Engine::Get().GetTime().GetRealtimeSinceStartup() - editStartTime;
@@ -135,23 +152,31 @@ void InputField::LateUpdate() {
       editing && (caretBlinkSeconds <= 0 || std::fmod(since, 2.0 * caretBlinkSeconds) < caretBlinkSeconds);
   if (mark->IsActiveSelf() != on) mark->SetActive(on);
   if (!on || !label || mark->GetParent() != &label->GetNode()) return;
-  // The caret is a child of the label: place it at the caret's x within the label's rect.
-  const Canvas* canvas = Canvas::FindFor(label->GetNode());
-  std::optional<UiElement> area = canvas ? canvas->ComputeElement(label->GetNode()) : std::nullopt;
+  PlaceAlongText(*mark, *label, caretPosition, caretPosition);
+}
+
+void InputField::PlaceAlongText(Node& mark, const Text& label, size_t from, size_t to) const {
+  // `mark` is a child of the label: its pivot goes to the x of byte `from` within the label's rect,
+  // and a mark with a UiRect spans to byte `to` (a caret spans nothing and keeps its own width).
+  const Canvas* canvas = Canvas::FindFor(label.GetNode());
+  std::optional<UiElement> area = canvas ? canvas->ComputeElement(label.GetNode()) : std::nullopt;
   if (!area) return;
-  const UiRect* layout = mark->GetComponent<UiRect>();
+  UiRect* layout = mark.GetComponent<UiRect>();
   const UiRect& rect = layout ? *layout : UiRect::Default();
   const float anchorX =
       area->rect.min.x + area->rect.GetSize().x * (rect.anchorMin.x + rect.anchorMax.x) * 0.5f;
-  glm::vec3 p = mark->GetLocalPosition();
-  p.x = label->GetCaretX(caretPosition, area->rect) - anchorX;
-  mark->SetLocalPosition(p);
+  const float start = label.GetCaretX(from, area->rect);
+  glm::vec3 p = mark.GetLocalPosition();
+  p.x = start - anchorX;
+  mark.SetLocalPosition(p);
+  if (layout && to > from) layout->sizeDelta.x = label.GetCaretX(to, area->rect) - start;
 }
 
 void InputField::RemapReferences(ReferenceMap& map) {
   map(textComponent);
   map(placeholder);
   map(caret);
+  map(selectionHighlight);
 }
 
 }  // namespace engine

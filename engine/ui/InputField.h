@@ -1,7 +1,7 @@
 #pragma once
-// A single-line text input: a press selects it and starts typing, typed and pasted text goes in at the
-// caret, Backspace deletes the character before it, Return or a press elsewhere ends the edit. The
-// text is always valid UTF-8 and never splits a character.
+// A single-line text input: a press selects it and starts typing, the frame's typed and pasted text
+// (Input::GetTypedText) goes in at the caret, Backspace deletes the character before it, Return or a
+// press elsewhere ends the edit. The text is always valid UTF-8 and never splits a character.
 
 #include <string>
 #include <string_view>
@@ -28,11 +28,16 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   Ref<Node> caret;
   /// Seconds per caret blink phase.
   float caretBlinkSeconds = 0.5f;
+  /// Shown behind the text while all of it is selected (may be null); a child of the label, whose
+  /// width and place follow the text.
+  Ref<Node> selectionHighlight;
 
   /// Raised with the text after every change of it.
   Sink<const std::string&> ValueChanged() { return valueChanged; }
   /// Raised with the text when an edit ends.
   Sink<const std::string&> EditEnded() { return editEnded; }
+  /// Raised with the text when Return ends an edit (after EditEnded): the player confirmed it.
+  Sink<const std::string&> Submitted() { return submitted; }
 
   const std::string& GetText() const { return text; }
   /// Replaces the text: invalid bytes become U+FFFD, line breaks and other control characters are
@@ -45,10 +50,12 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   void TruncateToUtf16Units(size_t units);
 
   bool IsEditing() const { return editing; }
+  /// Selects the field and starts editing with the whole text selected, so what is typed first replaces
+  /// it (Backspace clears it, a press on the field keeps it and puts the caret at the end).
+  void ActivateInputField();
+  bool IsAllSelected() const { return allSelected; }
   /// Byte offset of the caret in the text (always on a character boundary).
   size_t GetCaretPosition() const { return caretPosition; }
-  /// Inserts the clipboard's text at the caret while editing.
-  void Paste();
 
   bool TakesPress() const override { return true; }
   void OnPointerClick(const PointerEventData&) override;
@@ -64,13 +71,17 @@ class InputField : public ComponentT<InputField, PointerTarget> {
   void BeginEdit();
   void EndEdit();
   void Changed();
+  void PlaceAlongText(Node& mark, const Text& label, size_t from, size_t to) const;
 
   Event<const std::string&> valueChanged;
   Event<const std::string&> editEnded;
+  Event<const std::string&> submitted;
   std::string text;
   size_t caretPosition = 0;
   bool editing = false;
+  bool allSelected = false;
   double editStartTime = 0;
+  long long editStartFrame = 0;
 };
 
 }  // namespace engine

@@ -1,19 +1,16 @@
 #pragma once
-// Where typed text comes from: the window's text input in the game, a fake in tests.
-
-#include <string>
+// Switches the platform's text typing on and off for input fields: the window's SDL text input in the
+// game (a phone would show its keyboard), a fake in tests. The typed text itself arrives as the frame's
+// input (Input::GetTypedText), so it can be recorded and replayed like taps and keys.
 
 namespace engine {
 
 class TextInputSource {
  public:
   virtual ~TextInputSource() = default;
-  /// Typing starts (a phone shows its keyboard); text collects until taken.
+  /// Typing starts: the platform sends typed and pasted text as input until StopTextInput.
   virtual void StartTextInput() = 0;
   virtual void StopTextInput() = 0;
-  /// UTF-8 typed since the last call (it may hold invalid bytes; the field cleans them).
-  virtual std::string TakeTextInput() = 0;
-  virtual std::string GetClipboardText() const = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ struct UiQuad {
   glm::vec4 colorBottom{1, 1, 1, 1};
   std::shared_ptr<Texture> texture;
   PixelRect clip;
+  /// Counter-clockwise turn of the quad about `pivot`, in radians (the clip stays upright).
+  float rotation = 0;
+  glm::vec2 pivot{0, 0};
 };
 
 /// One line of text with the top-left of its line box at `origin`.

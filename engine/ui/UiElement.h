@@ -24,6 +24,9 @@ struct UiElement {
   PixelRect clip;
   /// Multiplied into the colours of its graphics (a pressed or disabled button darkens its children).
   glm::vec4 tint{1, 1, 1, 1};
+  /// The node's own turn about z in radians, counter-clockwise: its textured images turn about the
+  /// pivot; its children are laid out and drawn unturned.
+  float rotation = 0;
 
   glm::vec2 ToScreen(glm::vec2 local) const { return origin + scale * local; }
   /// The inverse of ToScreen; a zero scale maps everything to the pivot.

@@ -13,8 +13,6 @@ class WindowTextInput : public TextInputSource {
   explicit WindowTextInput(Window& window) : window(window) {}
   void StartTextInput() override;
   void StopTextInput() override;
-  std::string TakeTextInput() override;
-  std::string GetClipboardText() const override;
 
  private:
   Window& window;

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "game/ExecutionOrder.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/CloudServicesManager.h"
@@ -31,6 +32,7 @@ void MultiObjectChecker::Awake() {
     return;
   }
   engine::Node& node = GetNode();
+  DisableAll<AdsManager>(node);
   DisableAll<AnalyticsManager>(node);
   DisableAll<AttributionManager>(node);
   DisableAll<CloudServicesManager>(node);

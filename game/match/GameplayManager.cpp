@@ -121,13 +121,20 @@ void GameplayManager::PlaceAll(float t) {
   if (mainPlayer)
     mainPlayer->GetNode().SetPosition(playerStartPosition + (playerFinalPosition - playerStartPosition) * t);
   if (aiPlayer) aiPlayer->GetNode().SetPosition(aiStartPosition + (aiFinalPosition - aiStartPosition) * t);
-  if (hoopGroup) hoopGroup->SetPosition(hoopStartPosition + (hoopFinalPosition - hoopStartPosition) * t);
+  if (hoopGroup && !hoopInPlace)
+    hoopGroup->SetPosition(hoopStartPosition + (hoopFinalPosition - hoopStartPosition) * t);
+}
+
+void GameplayManager::ShowHoopInPlace() {
+  hoopInPlace = true;
+  if (hoopGroup) hoopGroup->SetPosition(hoopFinalPosition);
 }
 
 void GameplayManager::Init() {
   // A reset in the middle of an intro must not let the old countdown start the new match.
   StopCoroutine("SlideIn");
   StopCoroutine("StartDelay");
+  hoopInPlace = false;
   MoveToStartPositions();
   gameplayStarted = false;
   gameFinished = false;

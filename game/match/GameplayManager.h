@@ -77,6 +77,10 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   void Init();
   /// Begins a match: advances the tournament, slides everything in and starts the countdown.
   void StartGameplay();
+  /// Stands the hoop in its place for the screens before a match, so the arena behind the main menu
+  /// looks finished; the next slide-in leaves it there and only the characters come in. The next reset
+  /// sends it above the screen again.
+  void ShowHoopInPlace();
   void PauseGame(bool shouldPause);
   /// The human's jump, with its sound.
   void ApplyForce(bool isRight);
@@ -158,6 +162,7 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   glm::vec3 hoopStartPosition{0, 0, 0};
   engine::Ref<engine::Node> spawnedHoop;
   int roundNumber = 1;
+  bool hoopInPlace = false;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/TextMesh.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/StoreKeys.h"
@@ -42,7 +42,7 @@ void Tutorial::SetAlpha(float alpha) {
   const glm::vec4 colour(1, 1, 1, alpha);
   for (const char* path : {"Left", "Right"}) {
     if (engine::Node* marker = GetNode().Find(path)) {
-      if (auto* renderer = marker->GetComponent<engine::MeshRenderer>())
+      if (auto* renderer = marker->GetComponent<engine::RenderComponent>())
         renderer->GetMaterial().color = colour;
     }
   }

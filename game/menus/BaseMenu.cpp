@@ -2,14 +2,35 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/boot/GameController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "game/boot/GameController.h"
 #include "game/match/GameplayManager.h"
 #include "game/mathutil/MyMath.h"
 #include "game/menus/MenuController.h"
 
 namespace game {
+
+namespace {
+
+// Where an element's pivot lies seen from its parent's origin. An interface element's local position
+// only says how far it sits from its anchor, so an element pinned to the top edge still slides in
+// from above.
+glm::vec3 FromParentOrigin(const engine::Node& element) {
+  const glm::vec3 local = element.GetLocalPosition();
+  const auto* rect = element.GetComponent<engine::UiRect>();
+  const engine::Canvas* canvas = engine::Canvas::FindFor(element);
+  const engine::Node* parent = element.GetParent();
+  if (!rect || !canvas || !parent) return local;
+  const std::optional<engine::UiElement> above = canvas->ComputeElement(*parent);
+  if (!above) return local;
+  const glm::vec2 pivot = rect->GetPivotPosition(above->rect, {local.x, local.y});
+  return {pivot.x, pivot.y, local.z};
+}
+
+}  // namespace
 
 void BaseMenu::Init() {
   menuController = nullptr;
@@ -22,8 +43,9 @@ void BaseMenu::Init() {
   for (int i = 0; i < numAnimatedElements; ++i) {
     const glm::vec3 final = animatedElements[i]->GetLocalPosition();
     // An element at its parent's origin has no direction to come from, so it stays put.
-    const float length = glm::length(final);
-    const glm::vec3 outward = length > 0 ? final / length : glm::vec3(0);
+    const glm::vec3 place = FromParentOrigin(*animatedElements[i]);
+    const float length = glm::length(place);
+    const glm::vec3 outward = length > 0 ? place / length : glm::vec3(0);
     animatedElementsFinalPosition[i] = final;
     animatedElementsStartingPosition[i] = final + outward * SLIDE_DISTANCE;
     animatedElements[i]->SetLocalPosition(animatedElementsStartingPosition[i]);
@@ -39,6 +61,9 @@ void BaseMenu::Init() {
 }
 
 void BaseMenu::MyUpdate() {
+  // The press that opened this screen (the main menu's back key opening the quit popup) is not also
+  // this screen's own back key: that would close it in the frame it opened.
+  if (engine::Engine::Get().GetTime().GetFrameCount() == enabledFrame) return;
   if (engine::Engine::Get().GetInput().GetKeyDown(engine::Key::Escape)) HandleBackButton();
 }
 
@@ -47,6 +72,8 @@ void BaseMenu::Update() { MyUpdate(); }
 void BaseMenu::Disable() { GetNode().SetActive(false); }
 
 void BaseMenu::Enable(const std::string&) {
+  settled = false;
+  enabledFrame = engine::Engine::Get().GetTime().GetFrameCount();
   GetNode().SetActive(true);
   StartCoroutine("AnimateElements", AnimateElements());
 }
@@ -92,6 +119,13 @@ engine::Coroutine BaseMenu::AnimateElements() {
     animatedElements[i]->SetLocalPosition(animatedElementsFinalPosition[i]);
   for (int i = 0; i < numAnimatedScaledElements; ++i)
     animatedScaledElements[i]->SetLocalScale(animatedScaledElementsFinalScale[i]);
+  // Settled: the buttons are where a player can tap them.
+  settled = true;
+  if (menuController) menuController->ReportMenuReady(*this);
+}
+
+void BaseMenu::ReportButtonsChanged() {
+  if (settled && menuController) menuController->ReportMenuReady(*this);
 }
 
 }  // namespace game

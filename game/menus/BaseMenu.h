@@ -39,11 +39,13 @@ class BaseMenu : public engine::Component {
 
   /// Finds the menu stack, records every element's place as laid out and arms the entry animation.
   virtual void Init();
-  /// Calls HandleBackButton when the back key went down this frame.
+  /// Calls HandleBackButton when the back key went down this frame, unless the screen was shown in this
+  /// very frame (by that same key press, on another screen).
   virtual void MyUpdate();
   /// Hides the screen.
   virtual void Disable();
-  /// Shows the screen and starts its entry animation; the base ignores `arguments`.
+  /// Shows the screen and starts its entry animation, at whose end the stack hears that the screen has
+  /// settled; the base ignores `arguments`.
   virtual void Enable(const std::string& arguments);
   /// Refreshes shown values; nothing in the base.
   virtual void UpdateValues() {}
@@ -69,6 +71,11 @@ class BaseMenu : public engine::Component {
   }
 
  protected:
+  /// Tells the stack again that the screen has settled, with the buttons it shows now: for buttons
+  /// that appear after the entry animation (an offer, a continue). Before the screen has settled its
+  /// own report will list them.
+  void ReportButtonsChanged();
+
   MenuController* menuController = nullptr;
 
  private:
@@ -81,6 +88,8 @@ class BaseMenu : public engine::Component {
   std::vector<glm::vec3> animatedScaledElementsStartingScale;
   std::vector<glm::vec3> animatedScaledElementsFinalScale;
   int numAnimatedScaledElements = 0;
+  bool settled = false;
+  long long enabledFrame = -1;
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "game/menus/MenuController.h"
 
-#include "game/audio/AudioManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "game/menus/BaseMenu.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ExecutionOrder.h"
+#include "game/audio/AudioManager.h"
+#include "game/menus/BaseMenu.h"
 
 namespace game {
 
@@ -18,6 +22,8 @@ void MenuController::OnDestroy() {
 }
 
 void MenuController::Start() {
+  if (engine::EventSystem* events = engine::EventSystem::Current())
+    clickConnection = events->Clicked().Connect([this](engine::Node& node) { OnClicked(node); });
   for (BaseMenu* menu : menusList) {
     menu->Init();
     menu->Disable();
@@ -28,6 +34,7 @@ void MenuController::Start() {
 void MenuController::ShowMenu(MenuType type, const std::string& arguments) {
   for (BaseMenu* menu : menusList) {
     if (menu->Type() != type) continue;
+    menuShown.Invoke(type, arguments);
     if (!menu->IsPopup()) DisablePreviousMenu();
     EnableMenu(*menu, arguments);
     currentMenus.push_back(menu);
@@ -72,6 +79,35 @@ void MenuController::DisablePreviousMenu() {
   if (currentMenus.empty()) return;
   DisableMenu(*currentMenus.back());
   currentMenus.pop_back();
+}
+
+void MenuController::ReportMenuReady(const BaseMenu& menu) {
+  menuReady.Invoke(menu.Type(), GetButtonSpots(menu));
+}
+
+void MenuController::OnClicked(engine::Node& node) {
+  if (!node.GetComponent<engine::Button>()) return;
+  const BaseMenu* screen = node.GetComponentInParent<BaseMenu>();
+  if (!screen && currentMenus.empty()) return;
+  buttonPressed.Invoke(screen ? screen->Type() : currentMenus.back()->Type(), node.GetName());
+}
+
+std::vector<MenuButtonSpot> MenuController::GetButtonSpots(const BaseMenu& menu) {
+  std::vector<MenuButtonSpot> spots;
+  const engine::Canvas* canvas = engine::Canvas::FindFor(menu.GetNode());
+  if (!canvas) return spots;
+  const float height = static_cast<float>(engine::Engine::Get().GetScreen().GetHeight());
+  const float width = static_cast<float>(engine::Engine::Get().GetScreen().GetWidth());
+  for (const engine::Button* button : menu.GetNode().GetComponentsInChildren<engine::Button>()) {
+    if (!button->IsInteractable()) continue;
+    const std::optional<engine::UiElement> element = canvas->ComputeElement(button->GetNode());
+    if (!element || element->screenRect.IsEmpty()) continue;
+    const glm::vec2 centre = element->screenRect.GetCenter();
+    if (centre.x < 0 || centre.y < 0 || centre.x >= width || centre.y >= height) continue;
+    if (!element->clip.Contains(centre)) continue;
+    spots.push_back({button->GetNode().GetName(), {centre.x, height - centre.y}});
+  }
+  return spots;
 }
 
 }  // namespace game

@@ -2,6 +2,9 @@
 // The identifier of each screen; stored as its integer value. Some values name screens that nothing
 // opens; they keep their numbers so stored values stay stable.
 
+#include <optional>
+#include <string_view>
+
 namespace game {
 
 enum class MenuType : int {
@@ -26,5 +29,11 @@ enum class MenuType : int {
   QuitScreen = 18,
   QuitTournamentScreen = 19,
 };
+
+/// The type's name as the code spells it ("MainMenuScreen"), for traces and the command line;
+/// "Unknown" for a value outside the enumeration.
+std::string_view MenuTypeName(MenuType type);
+/// The type that MenuTypeName spells `name`, or nothing.
+std::optional<MenuType> MenuTypeFromName(std::string_view name);
 
 }  // namespace game

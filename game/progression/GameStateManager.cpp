@@ -218,8 +218,11 @@ void GameStateManager::SetTrophiesWonGold(int value) {
 }
 
 void GameStateManager::SetCurrentDiamonds(int value) {
+  // Widened: a change from one end of the range to the other does not fit 32 bits.
+  const int64_t change = static_cast<int64_t>(value) - currentDiamonds;
   currentDiamonds = value;
   WriteAndFlush(StoreKeys::CURRENT_DIAMONDS, value);
+  if (change != 0) diamondBalanceChanged.Invoke(change, value);
 }
 
 void GameStateManager::SetNumTournamentsPlayed(int value) {

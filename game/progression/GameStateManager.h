@@ -5,10 +5,12 @@
 // The only component that touches the store: the keys other components own go through its HasKey,
 // GetInt and SetInt (every key is listed in StoreKeys.h).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/progression/StoreKeys.h"
 #include "game/progression/Tournament.h"
 
@@ -90,6 +92,8 @@ class GameStateManager : public engine::ComponentT<GameStateManager> {
   /// Adds `value` (negative to spend; callers check the balance first), reports "DiamondsChanged" and
   /// stores the balance. The balance stops at the 32-bit limits instead of wrapping round.
   void AddDiamonds(int value);
+  /// After every change of the stored balance, once it is durable: (change, new balance).
+  engine::Sink<int64_t, int> DiamondBalanceChanged() { return diamondBalanceChanged; }
   /// Advances the five-fold counter: 1, 2, ..., rate, 1, ...
   void IncrementDiamond5xRateCurrentValue();
   /// Unlocks one item and stores its flag; an index outside the catalog does nothing.
@@ -125,6 +129,7 @@ class GameStateManager : public engine::ComponentT<GameStateManager> {
   int numCharacters = NUM_CHARACTERS;
   int numHoops = NUM_HOOPS;
   int diamond5xRateCurrentValue = 1;
+  engine::Event<int64_t, int> diamondBalanceChanged;
 };
 
 }  // namespace game

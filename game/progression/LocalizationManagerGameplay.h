@@ -1,5 +1,6 @@
 #pragma once
-// Loads the string table when the gameplay scene starts and puts the HUD's localized label in place.
+// Loads the string table when the gameplay scene starts and puts the HUD's localized label in place
+// (a screen label or a 3D label).
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

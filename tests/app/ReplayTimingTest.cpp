@@ -155,7 +155,8 @@ TEST(FrameTimeParsing, AnEndlessOrOverlongRecordIsRefusedWithoutBeingHeld) {
   EXPECT_FALSE(InputRecord::Parse(in, error));
   EXPECT_NE(error.find("larger than 64 MiB"), std::string::npos) << error;
 
-  std::istringstream longLine(std::string(HEADER) + "\n1 time 0.016" + std::string(10000, '0') + "\n");
+  std::istringstream longLine(std::string(HEADER) + "\n1 time 0.016" +
+                              std::string(InputRecord::MAX_LINE, '0') + "\n");
   EXPECT_FALSE(InputRecord::Parse(longLine, error));
   EXPECT_NE(error.find("line 2: line too long"), std::string::npos) << error;
 }

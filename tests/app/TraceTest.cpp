@@ -1,5 +1,6 @@
 // The match tools of the command line on the real main scene: the trace is the same byte for byte
-// for the same seed and inputs, a recorded run replays exactly, and replay files are read strictly.
+// for the same seed and inputs, a recorded run (taps, keys and typed text) replays exactly, and replay
+// files are read strictly.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include "content/scenes/Scenes.h"
 #include "game/match/AIController.h"
 #include "game/match/GameplayManager.h"
+#include "game/menus/BaseMenu.h"
+#include "game/menus/MenuController.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace rr {
@@ -112,6 +115,68 @@ TEST(MatchTrace, ARecordedRunReplaysToTheSameTrace) {
   EXPECT_EQ(Play(replaying, dir.path / "replayed.jsonl", 25), recorded);
 }
 
+// Plays the screens of a first run with the tools: agrees to the consent question, opens the name
+// screen, types a name with an emoji and confirms (when `typeItIn`; a replay brings the inputs instead).
+struct ScreensRun {
+  std::string trace;
+  std::string playerName;
+};
+
+ScreensRun PlayScreens(MatchToolsOptions options, const fs::path& trace, bool typeItIn) {
+  options.trace = trace;
+  MatchSession session(options);
+  std::string error;
+  EXPECT_TRUE(session.Open(error)) << error;
+  game::testing::HeadlessGameOptions gameOptions;
+  gameOptions.seed = options.seed;
+  gameOptions.loadNow = false;
+  game::testing::HeadlessGame game(gameOptions);
+  session.Install(game.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
+  game.Load();
+  auto tap = [&](game::MenuType type, const std::string& name) {
+    for (game::BaseMenu* menu : game::MenuController::instance->menusList) {
+      if (menu->Type() != type) continue;
+      for (const auto& spot : game::MenuController::GetButtonSpots(*menu)) {
+        if (spot.name == name) game.GetEngine().GetInput().InjectTap({spot.pixel.x, 960 - spot.pixel.y});
+      }
+    }
+  };
+  game.RunSeconds(4.5);
+  if (typeItIn) tap(game::MenuType::PersonalizedAdScreen, "AgreeButton");
+  game.RunSeconds(0.5);
+  if (typeItIn) tap(game::MenuType::MainMenuScreen, "NameButton");
+  game.RunSeconds(0.5);
+  if (typeItIn) game.GetEngine().GetInput().InjectText("Zo\xC3\xAB \xF0\x9F\x8F\x80");
+  game.RunSeconds(0.5);
+  if (typeItIn) game.GetEngine().GetInput().InjectKeyPress(engine::Key::Return);
+  game.RunSeconds(1);
+  session.Flush();
+  return {ReadFile(trace), game.store.GetString("playerName").value_or("")};
+}
+
+TEST(MatchTrace, ARecordedRunOfTheScreensWithTypedTextReplaysExactly) {
+  TempDir dir;
+  MatchToolsOptions recording;
+  recording.seed = 4;
+  recording.record = dir.path / "inputs.txt";
+  const ScreensRun recorded = PlayScreens(recording, dir.path / "recorded.jsonl", true);
+  EXPECT_EQ(recorded.playerName, "Zo\xC3\xAB \xF0\x9F\x8F\x80");
+  const std::string inputs = ReadFile(dir.path / "inputs.txt");
+  EXPECT_EQ(CountLines(inputs, " text \"Zo\xC3\xAB \xF0\x9F\x8F\x80\""), 1) << inputs;
+  EXPECT_EQ(CountLines(inputs, " key Return"), 1) << inputs;
+  EXPECT_EQ(CountLines(recorded.trace,
+                       "\"event\":\"button\",\"screen\":\"MainMenuScreen\",\"name\":\"NameButton\""),
+            1);
+  EXPECT_EQ(CountLines(recorded.trace, "\"event\":\"menu\",\"type\":\"NameScreen\",\"args\":\"\""), 1);
+
+  MatchToolsOptions replaying;
+  replaying.seed = 4;
+  replaying.replay = dir.path / "inputs.txt";
+  const ScreensRun replayed = PlayScreens(replaying, dir.path / "replayed.jsonl", false);
+  EXPECT_EQ(replayed.trace, recorded.trace);
+  EXPECT_EQ(replayed.playerName, recorded.playerName);
+}
+
 TEST(MatchTrace, PointsAndTheFinishCarryScoresTimeAndTheTournament) {
   TempDir dir;
   MatchToolsOptions options;
@@ -183,22 +248,51 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TapNotFinite", "# rimrivals input record 1\n5 tap nan 4\n", false, "line 2"},
         ParseCase{"TapFarAway", "# rimrivals input record 1\n5 tap 1e30 4\n", false, "out of range"},
         ParseCase{"ShellInjection", "# rimrivals input record 1\n5 key A; rm -rf /\n", false, "line 2"},
-        ParseCase{"CarriageReturn", "# rimrivals input record 1\r\n5 key A\n", false, "line 1"}),
+        ParseCase{"CarriageReturn", "# rimrivals input record 1\r\n5 key A\n", false, "line 1"},
+        ParseCase{"ScreenKeys", "# rimrivals input record 1\n5 key Return\n6 key Backspace\n", true, ""},
+        ParseCase{"Text", "# rimrivals input record 1\n5 text \"Zo\xC3\xAB \xF0\x9F\x8F\x80\"\n", true, ""},
+        ParseCase{"TextEscapes",
+                  "# rimrivals input record 1\n5 text \"a\\\"b\\\\c\\u00e9\\ud83c\\udfc0\\n\"\n", true, ""},
+        ParseCase{"TextUnquoted", "# rimrivals input record 1\n5 text Zoe\n", false, "double quotes"},
+        ParseCase{"TextUnclosed", "# rimrivals input record 1\n5 text \"Zoe\n", false, "closing quote"},
+        ParseCase{"TextTrailing", "# rimrivals input record 1\n5 text \"a\" \"b\"\n", false,
+                  "after the closing"},
+        ParseCase{"TextRawControl", "# rimrivals input record 1\n5 text \"a\tb\"\n", false,
+                  "control character"},
+        ParseCase{"TextBadEscape", "# rimrivals input record 1\n5 text \"\\x41\"\n", false, "unknown escape"},
+        ParseCase{"TextLoneSurrogate", "# rimrivals input record 1\n5 text \"\\ud83c\"\n", false,
+                  "surrogate"},
+        ParseCase{"TextNotUtf8", "# rimrivals input record 1\n5 text \"\xFF\"\n", false, "not UTF-8"},
+        ParseCase{"TextMissing", "# rimrivals input record 1\n5 text\n", false, "line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordParsing, WrittenEntriesReadBackExactly) {
   std::stringstream s;
   InputRecord::WriteHeader(s);
-  const InputRecord::Entry tap{7, InputRecord::Entry::Kind::Tap, {135.123456f, 480.5f}, engine::Key::Unknown};
-  const InputRecord::Entry key{9, InputRecord::Entry::Kind::Key, {0, 0}, engine::Key::Right};
-  InputRecord::WriteEntry(s, tap);
-  InputRecord::WriteEntry(s, key);
+  const InputRecord::Entry tap{
+      7, InputRecord::Entry::Kind::Tap, {135.123456f, 480.5f}, engine::Key::Unknown, ""};
+  const InputRecord::Entry key{9, InputRecord::Entry::Kind::Key, {0, 0}, engine::Key::Right, ""};
+  // Quotes, a backslash, a tab, emoji and a paste far longer than one screen's worth of characters.
+  std::string pasted;
+  for (int i = 0; i < 10000; ++i) pasted += i % 2 ? "\xF0\x9F\x8F\x80" : "\"\\\t";
+  const InputRecord::Entry text{9, InputRecord::Entry::Kind::Text, {0, 0}, engine::Key::Unknown, pasted};
+  for (const auto* entry : {&tap, &key, &text}) InputRecord::WriteEntry(s, *entry);
   std::string error;
   const auto record = InputRecord::Parse(s, error);
   ASSERT_TRUE(record) << error;
-  ASSERT_EQ(record->GetEntries().size(), 2u);
+  ASSERT_EQ(record->GetEntries().size(), 3u);
   EXPECT_EQ(record->GetEntries()[0], tap);
   EXPECT_EQ(record->GetEntries()[1], key);
+  EXPECT_EQ(record->GetEntries()[2], text);
+}
+
+TEST(RecordParsing, AnOverlongLineIsRefusedWithoutReadingItWhole) {
+  std::string body =
+      "# rimrivals input record 1\n5 text \"" + std::string(InputRecord::MAX_LINE, 'a') + "\"\n";
+  std::istringstream in(body);
+  std::string error;
+  EXPECT_FALSE(InputRecord::Parse(in, error));
+  EXPECT_NE(error.find("line 2: line too long"), std::string::npos) << error;
 }
 
 TEST(MatchTraceFormat, NumbersHaveOneFixedForm) {

@@ -7,6 +7,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/boot/GameController.h"
 #include "game/match/GameplayManager.h"
+#include "game/menus/BaseMenu.h"
+#include "game/menus/MenuController.h"
 
 namespace game::testing {
 
@@ -30,6 +32,7 @@ engine::test::TestEngineOptions HeadlessGame::Setup(const HeadlessGameOptions& o
       .WithSilentAudio()
       .WithMeasurements()
       .WithPhoneServices()
+      .WithAds()
       .WithCloud()
       .WithDevice();
   if (o.window) setup.WithWindow();
@@ -38,7 +41,46 @@ engine::test::TestEngineOptions HeadlessGame::Setup(const HeadlessGameOptions& o
 
 void HeadlessGame::Load() {
   GetScene().LoadSceneNow(throughBoot ? content::BOOT_SCENE : content::MAIN_SCENE);
+  // Joined before the first frame, in which the stack opens the main menu.
+  if (MenuController* menus = MenuController::instance) {
+    shownConnection = menus->MenuShown().Connect([this, menus](MenuType type, const std::string& arguments) {
+      shown.emplace_back(type, arguments);
+      // A hidden screen that opens plays its entry animation again.
+      for (const BaseMenu* menu : menus->menusList) {
+        if (menu->Type() == type && !menu->GetNode().IsActiveSelf()) settled.erase(type);
+      }
+    });
+    readyConnection = menus->MenuReady().Connect(
+        [this](MenuType type, const std::vector<MenuButtonSpot>&) { settled.insert(type); });
+  }
   RunFrames(1);
+}
+
+bool HeadlessGame::IsOnTop(MenuType type) const {
+  return MenuController::instance && MenuController::instance->IsOnTop(type);
+}
+
+bool HeadlessGame::RunUntilOnTop(MenuType type, double maxSeconds) {
+  return RunUntil([this, type] { return IsOnTop(type); }, maxSeconds);
+}
+
+bool HeadlessGame::PressButton(const std::string& name, double maxSeconds) {
+  std::optional<glm::vec2> pixel;
+  const auto find = [&] {
+    const MenuController* menus = MenuController::instance;
+    if (!menus || menus->GetCurrentMenus().empty()) return false;
+    if (!settled.contains(menus->GetCurrentMenus().back()->Type())) return false;
+    for (const MenuButtonSpot& spot : MenuController::GetButtonSpots(*menus->GetCurrentMenus().back())) {
+      if (spot.name == name) pixel = spot.pixel;
+    }
+    return pixel.has_value();
+  };
+  if (!RunUntil(find, maxSeconds)) return false;
+  // Spots are from the top-left, taps from the bottom-left.
+  engine.GetInput().InjectTap({pixel->x, static_cast<float>(engine.GetScreen().GetHeight()) - pixel->y});
+  // Pressed in one frame, released (and so clicked) in the next.
+  RunFrames(2);
+  return true;
 }
 
 void HeadlessGame::TapLeft() {

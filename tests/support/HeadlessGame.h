@@ -1,12 +1,16 @@
 #pragma once
 // The real game, headless: the test engine with physics, a silent audio device, an in-memory store,
-// recording measurement and phone services, a scripted cloud double, a device on a test clock and a
+// recording measurement, phone and ad services, a scripted cloud double, a device on a test clock and a
 // log capture. Loads "Main" (or "Boot", which hands over to it) and is driven by time, taps and keys.
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "game/menus/MenuType.h"
 #include "tests/support/TestEngine.h"
 
 namespace game::testing {
@@ -42,6 +46,17 @@ class HeadlessGame : public engine::test::TestEngine {
   /// slide-in and the countdown). False if play did not begin.
   bool StartMatchAndWaitForPlay();
 
+  /// Taps the centre of the button `name` on the screen on top of the stack once that screen has
+  /// settled and the button shows there (waiting up to `maxSeconds`), and runs the frames of the press
+  /// and of the release that clicks it. False if it never showed.
+  bool PressButton(const std::string& name, double maxSeconds = 10);
+  /// True when the screen on top of the stack is of that type.
+  bool IsOnTop(MenuType type) const;
+  /// Runs until that screen is on top, up to `maxSeconds`.
+  bool RunUntilOnTop(MenuType type, double maxSeconds);
+  /// Every screen the stack has opened since "Main" was loaded directly, with its arguments, in order.
+  const std::vector<std::pair<MenuType, std::string>>& ShownScreens() const { return shown; }
+
   /// Names of the analytics events logged so far, in order.
   std::vector<std::string> AnalyticsEvents() const;
   int CountAnalyticsEvent(const std::string& name) const;
@@ -49,6 +64,11 @@ class HeadlessGame : public engine::test::TestEngine {
  private:
   static engine::test::TestEngineOptions Setup(const HeadlessGameOptions& options);
   bool throughBoot;
+  std::vector<std::pair<MenuType, std::string>> shown;
+  // Screens whose entry animation has settled since they were last opened.
+  std::set<MenuType> settled;
+  engine::ScopedConnection shownConnection;
+  engine::ScopedConnection readyConnection;
 };
 
 }  // namespace game::testing

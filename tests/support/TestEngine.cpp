@@ -58,6 +58,11 @@ TestEngineOptions& TestEngineOptions::WithPhoneServices() {
   return *this;
 }
 
+TestEngineOptions& TestEngineOptions::WithAds() {
+  ads = true;
+  return *this;
+}
+
 TestEngineOptions& TestEngineOptions::WithCloud() {
   cloud = true;
   return *this;
@@ -81,6 +86,7 @@ TestEngine::TestEngine(const TestEngineOptions& o) : engine(o.seed), options(o) 
   if (o.cloud) engine.SetService<CloudServices>(&cloud);
   if (o.measurements) measurements.Register(engine);
   if (o.phone) phone.Register(engine);
+  if (o.ads) engine.SetService<AdMediationService>(&this->ads);
   if (o.physics) {
     physics.emplace();
     engine.AddSystem(&*physics);

@@ -1,7 +1,7 @@
 #pragma once
 // An engine context for tests, built from one set of options: a fixed frame time and seed, a screen
 // of a chosen size, a log capture, and on request the services a scene reaches for (an in-memory
-// store, physics, an audio device, recording measurement and phone services, a scripted cloud
+// store, physics, an audio device, recording measurement, phone and ad services, a scripted cloud
 // double, a device on a test clock) and an offscreen window that renders every frame. Runs frames by
 // count, by game time or until a condition holds. Scene fixtures derive from it; HeadlessGame is the
 // whole game on it.
@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/RecordingAdMediation.h"
 #include "engine/platform/RecordingMeasurementServices.h"
 #include "engine/platform/RecordingPhoneServices.h"
 #include "engine/platform/ScriptedCloudServices.h"
@@ -42,6 +43,7 @@ struct TestEngineOptions {
   std::optional<AudioDeviceDef> audio;
   bool measurements = false;
   bool phone = false;
+  bool ads = false;
   bool cloud = false;
   bool device = false;
   bool window = false;
@@ -63,6 +65,8 @@ struct TestEngineOptions {
   TestEngineOptions& WithMeasurements();
   /// `phone` as the local notifications, push messaging and game services.
   TestEngineOptions& WithPhoneServices();
+  /// `ads` as the ad-mediation service.
+  TestEngineOptions& WithAds();
   /// `cloud` as the CloudServices.
   TestEngineOptions& WithCloud();
   /// `device`, on the test clock, as the Device service.
@@ -108,6 +112,8 @@ class TestEngine {
   MemoryStore store;
   RecordingMeasurementServices measurements;
   RecordingPhoneServices phone;
+  /// The ad service: a recording double whose reports the test sends.
+  RecordingAdMediation ads;
   ScriptedCloudServices cloud;
   /// What the device's clock reads; tests move it, nothing else does.
   std::chrono::system_clock::time_point now = START_TIME;

@@ -17,6 +17,14 @@ namespace {
 constexpr float GRADIENT_BAND_PIXELS = 4.0f;
 constexpr int MAX_GRADIENT_BANDS = 32;
 
+glm::vec2 Turn(glm::vec2 p, const UiQuad& q) {
+  if (q.rotation == 0) return p;
+  const float c = std::cos(q.rotation);
+  const float s = std::sin(q.rotation);
+  const glm::vec2 d = p - q.pivot;
+  return q.pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+}
+
 void PaintQuad(Renderer& renderer, const UiQuad& q) {
   const float height = q.rect.GetHeight();
   int bands = 1;
@@ -31,10 +39,10 @@ void PaintQuad(Renderer& renderer, const UiQuad& q) {
     const float vTop = q.uvMin.y + (q.uvMax.y - q.uvMin.y) * t0;
     const float vBottom = q.uvMin.y + (q.uvMax.y - q.uvMin.y) * t1;
     Quad2D out;
-    out.corners[0] = {q.rect.min.x, yBottom};
-    out.corners[1] = {q.rect.max.x, yBottom};
-    out.corners[2] = {q.rect.min.x, yTop};
-    out.corners[3] = {q.rect.max.x, yTop};
+    out.corners[0] = Turn({q.rect.min.x, yBottom}, q);
+    out.corners[1] = Turn({q.rect.max.x, yBottom}, q);
+    out.corners[2] = Turn({q.rect.min.x, yTop}, q);
+    out.corners[3] = Turn({q.rect.max.x, yTop}, q);
     out.uv = {q.uvMin.x, vTop, q.uvMax.x, vBottom};
     out.color = q.colorTop + (q.colorBottom - q.colorTop) * ((t0 + t1) * 0.5f);
     out.texture = q.texture.get();

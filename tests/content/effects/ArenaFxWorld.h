@@ -56,7 +56,9 @@ class ArenaFxWorld : public engine::test::TestEngine {
       scene.CreateNode("DiamondGroup");
       canvasNode = scene.CreateNode("Canvas");
       canvas = canvasNode->AddComponent<engine::Canvas>();
-      life = content::AddArenaLife(scene, arena, *managers, *canvasNode);
+      // The bare match screen node the praise word hangs on.
+      engine::Node* hud = scene.CreateNode("GameplayHUD", canvasNode);
+      life = content::AddArenaLife(scene, arena, *managers, *canvasNode, *hud);
       match->playerLit = &life.playerLit->GetNode();
       match->aiLit = &life.aiLit->GetNode();
     });

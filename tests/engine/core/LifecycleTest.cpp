@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,29 @@ TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeWithACap) {
   r->fixedUpdates = 0;
   engine.Frame(5.0f);  // a stall: capped, cannot spiral
   EXPECT_LE(r->fixedUpdates, Engine::MAX_FIXED_STEPS_PER_FRAME);
+}
+
+TEST_F(LifecycleTest, SystemsUpdateOnceAFrameAfterComponentsWithGameTime) {
+  struct SystemSpy : EngineSystem {
+    std::vector<float> seen;
+    void FrameUpdate(float dt) override {
+      seen.push_back(dt);
+      if (journal) journal->push_back("system:Update");
+    }
+  } system;
+  engine.AddSystem(&system);
+  engine.GetScene().CreateNode("n")->AddComponent<Recorder>("a");
+  engine.GetTime().SetTimeScale(0.5f);
+  Frame();
+  engine.RemoveSystem(&system);
+  Frame();
+  ASSERT_EQ(system.seen.size(), 1u);
+  EXPECT_FLOAT_EQ(system.seen[0], Engine::HEADLESS_FRAME_TIME * 0.5f);
+  const auto update = std::find(log.begin(), log.end(), "a:Update");
+  const auto late = std::find(log.begin(), log.end(), "a:LateUpdate");
+  const auto systemUpdate = std::find(log.begin(), log.end(), "system:Update");
+  EXPECT_LT(update, systemUpdate);
+  EXPECT_LT(systemUpdate, late);
 }
 
 TEST_F(LifecycleTest, SceneLoadReplacesAllButPersistentRoots) {

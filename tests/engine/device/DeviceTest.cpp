@@ -148,6 +148,35 @@ int ZombieChildren() {
   return zombies;
 }
 
+TEST_F(DeviceUrlTest, TheDesktopOpenerGetsTheAddressAsOneArgumentAndNoStrayDescriptors) {
+  // SDL's opener runs the desktop's xdg-open from PATH: a recording one stands in for it here.
+  const fs::path opener = folder / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\n"
+                        << "out='" << (folder / "argv").string() << "'\n"
+                        << "{ printf '%s\\n' \"$#\" \"$@\"; ls /proc/$$/fd; } > \"$out.tmp\"\n"
+                        << "mv \"$out.tmp\" \"$out\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path ? path : "";
+  setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);
+  int open = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(open, 3);
+  engine::LogCapture log;
+  engine::Device device;
+  const std::string url = "https://example.com/a b?c=$(id)";
+  EXPECT_FALSE(device.OpenUrl(url)) << "a space is refused before anything runs";
+  const std::string good = "https://example.com/?q=$(id)&x=`id`";
+  EXPECT_TRUE(device.OpenUrl(good));
+  auto lines = RecordedArguments();
+  setenv("PATH", savedPath.c_str(), 1);
+  ::close(open);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "1");
+  EXPECT_EQ(lines[1], good);
+  EXPECT_EQ(std::count(lines.begin() + 2, lines.end(), std::to_string(open)), 0);
+  EXPECT_TRUE(log.Contains("OpenUrl: " + good));
+}
+
 TEST_F(DeviceUrlTest, LeavesNoZombieBehind) {
   engine::Device device = MakeDevice();
   ASSERT_TRUE(device.OpenUrl("https://example.com"));
@@ -160,11 +189,33 @@ TEST_F(DeviceUrlTest, LeavesNoZombieBehind) {
   EXPECT_EQ(zombies, 0);
 }
 
-TEST(DeviceTest, VibrateWritesOneLogLine) {
+TEST(DeviceTest, VibrateWritesOneLogLineWhenNothingCanBuzz) {
+  for (const bool hasHook : {false, true}) {
+    engine::LogCapture log;
+    engine::Device device;
+    // A hook that says no, as with a controller that has no motor.
+    if (hasHook) device.SetRumble([](float, int) { return false; });
+    device.Vibrate();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Vibrate"});
+  }
+}
+
+TEST(DeviceTest, VibrateRumblesAControllerBrieflyInsteadOfTheLogLine) {
   engine::LogCapture log;
   engine::Device device;
+  std::vector<std::pair<float, int>> calls;
+  device.SetRumble([&](float strength, int ms) {
+    calls.emplace_back(strength, ms);
+    return true;
+  });
   device.Vibrate();
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Vibrate"});
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_GT(calls[0].first, 0.0f);
+  EXPECT_LE(calls[0].first, 1.0f);
+  EXPECT_GT(calls[0].second, 0);
+  EXPECT_LE(calls[0].second, 500);
+  EXPECT_FALSE(log.Contains("Vibrate\n"));
+  for (const auto& line : log.Lines()) EXPECT_NE(line, "Vibrate");
 }
 
 TEST(DeviceTest, QuitIsRequestedOnlyOnceAsked) {

@@ -34,6 +34,26 @@ TEST(FontTest, MissingFontFallsBackWithALogLine) {
   EXPECT_GT(font->Measure("Hello", 12).x, 0.0f);
 }
 
+TEST(FontTest, CharactersTheDisplayFontLacksComeFromFallbacksAndJoinersTakeNoRoom) {
+  std::string error;
+  auto font = Font::FindDefault(error);
+  ASSERT_TRUE(font) << error;
+  std::vector<engine::PlacedGlyph> glyphs;
+  // A basketball, then Cyrillic: neither is in the display font.
+  for (const char* text : {"\xF0\x9F\x8F\x80", "\xD0\x96"}) {
+    SCOPED_TRACE(text);
+    font->Layout(text, 20, engine::TextAlignment::Left, 1, 20, glyphs);
+    ASSERT_EQ(glyphs.size(), 1u) << "a picture, not nothing";
+    EXPECT_GT(glyphs[0].max.x - glyphs[0].min.x, 5.0f);
+  }
+  // A variation selector and a zero-width joiner only shape the emoji around them.
+  EXPECT_FLOAT_EQ(font->Measure("a\xEF\xB8\x8F\xE2\x80\x8D"
+                                "a",
+                                20)
+                      .x,
+                  font->Measure("aa", 20).x);
+}
+
 TEST(FontTest, UnreadableFileIsAClearError) {
   std::string error;
   EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", error));

@@ -80,15 +80,25 @@ TEST_F(WindowRendererTest, EventsBecomeEngineInputInDrawablePixels) {
   EXPECT_FALSE(window->PumpEvents(engine));
 }
 
-TEST_F(WindowRendererTest, TypedTextIsCollectedUntilTaken) {
+TEST_F(WindowRendererTest, TypedAndPastedTextBecomeTheNextFramesInput) {
   window->StartTextInput();
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, "h\xc3\xa9", sizeof(e.text.text));
-  SDL_PushEvent(&e);
+  window->SetClipboardText("Zo\xc3\xab \xf0\x9f\x8f\x80");
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, "h\xc3\xa9", sizeof(typed.text.text));
+  SDL_PushEvent(&typed);
+  SDL_Event paste{};
+  paste.type = SDL_KEYDOWN;
+  paste.key.keysym.sym = SDLK_v;
+  paste.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&paste);
   window->PumpEvents(engine);
-  EXPECT_EQ(window->TakeTextInput(), "h\xc3\xa9");
-  EXPECT_EQ(window->TakeTextInput(), "");
+  engine.GetInput().BeginFrame();
+  // With an offscreen driver the clipboard may stay empty; the typed text comes first either way.
+  const std::string clipboard = window->GetClipboardText();
+  EXPECT_EQ(engine.GetInput().GetTypedText(), "h\xc3\xa9" + clipboard);
+  engine.GetInput().BeginFrame();
+  EXPECT_EQ(engine.GetInput().GetTypedText(), "");
   window->StopTextInput();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -17,11 +18,7 @@ class FakeTextInput : public engine::TextInputSource {
  public:
   void StartTextInput() override { active = true; }
   void StopTextInput() override { active = false; }
-  std::string TakeTextInput() override { return std::exchange(typed, {}); }
-  std::string GetClipboardText() const override { return clipboard; }
   bool active = false;
-  std::string typed;
-  std::string clipboard;
 };
 
 bool IsValidUtf8(const std::string& s) { return Utf8::Sanitize(s) == s; }
@@ -76,14 +73,14 @@ TEST_F(InputFieldTest, Utf16LengthCountsSurrogatePairsTwice) {
   EXPECT_EQ(field->GetTextLengthUtf16(), 5u);
 }
 
-TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
+TEST_F(InputFieldTest, TypingBackspaceAndPasteAsTheFramesTypedText) {
   field->characterLimit = 8;
   Tap({0, 0});
   ASSERT_TRUE(field->IsEditing());
   EXPECT_TRUE(keyboard.active);
   EXPECT_EQ(events->GetSelected(), fieldNode);
 
-  keyboard.typed = "J\xC3\xBCrgen";  // Jürgen
+  world.GetInput().InjectText("J\xC3\xBCrgen");  // Jürgen
   Frame();
   EXPECT_EQ(field->GetText(), "J\xC3\xBCrgen");
 
@@ -95,10 +92,10 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
   EXPECT_EQ(field->GetText(), "J");
 
   // A paste with a line feed, an invalid byte and a character beyond the limit.
-  keyboard.clipboard =
+  world.GetInput().InjectText(
       "ab\ncd\xFF"
-      "ef\xF0\x9F\x98\x80";
-  field->Paste();
+      "ef\xF0\x9F\x98\x80");
+  Frame();
   EXPECT_EQ(field->GetText(),
             "Jabcd\xEF\xBF\xBD"
             "ef");
@@ -112,9 +109,55 @@ TEST_F(InputFieldTest, TypingBackspaceAndPasteThroughTheTextSource) {
   EXPECT_FALSE(field->IsEditing());
   EXPECT_FALSE(keyboard.active);
   EXPECT_EQ(ended, field->GetText());
-  keyboard.typed = "zz";
+  world.GetInput().InjectText("zz");
   Frame();
   EXPECT_EQ(field->GetText(), ended) << "text typed after the edit goes nowhere";
+}
+
+TEST_F(InputFieldTest, ActivatedTheWholeTextIsSelectedAndTheFirstKeyReplacesIt) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    bool backspace;
+    bool pressFirst;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"typing replaces", "Ada", false, false, "Ada"},
+      {"backspace clears", "", true, false, ""},
+      {"a press keeps it and types at the end", "!", false, true, "Zoe!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->SetText("Zoe");
+    field->ActivateInputField();
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_TRUE(field->IsAllSelected());
+    EXPECT_EQ(events->GetSelected(), fieldNode);
+    if (c.pressFirst) Tap({0, 0});
+    if (!c.typed.empty()) world.GetInput().InjectText(c.typed);
+    if (c.backspace) world.GetInput().InjectKeyPress(engine::Key::Backspace);
+    Frame(2);
+    EXPECT_EQ(field->GetText(), c.result);
+    EXPECT_FALSE(field->IsAllSelected());
+    Tap({0, 250});
+  }
+}
+
+TEST_F(InputFieldTest, ReturnEndsTheEditAndSubmitsTheText) {
+  std::vector<std::string> submitted;
+  auto connection = field->Submitted().Connect([&](const std::string& t) { submitted.push_back(t); });
+  Tap({0, 0});
+  world.GetInput().InjectText("Max");
+  Frame();
+  world.GetInput().InjectKeyPress(engine::Key::Return);
+  Frame(2);
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_EQ(submitted, std::vector<std::string>{"Max"});
+  // A press elsewhere ends an edit without submitting it.
+  Tap({0, 0});
+  Tap({0, 250});
+  EXPECT_EQ(submitted.size(), 1u);
 }
 
 TEST(Utf8Test, InvalidInputBecomesReplacementCharacters) {

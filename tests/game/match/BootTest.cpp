@@ -16,6 +16,7 @@
 #include "game/boot/SplashScreen.h"
 #include "game/match/GameplayManager.h"
 #include "game/progression/GameStateManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -92,7 +93,9 @@ TEST(Boot, ASecondServicesObjectSwitchesOffAndGoes) {
   HeadlessGame game;
   MultiObjectChecker* first = MultiObjectChecker::instance;
   AnalyticsManager* analytics = AnalyticsManager::instance;
+  AdsManager* ads = AdsManager::instance;
   ASSERT_NE(first, nullptr);
+  ASSERT_NE(ads, nullptr);
   ASSERT_NE(analytics, nullptr);
   const auto phoneBefore = game.phone.Operations();
   const auto measuredBefore = game.measurements.Operations();
@@ -105,6 +108,7 @@ TEST(Boot, ASecondServicesObjectSwitchesOffAndGoes) {
   game.RunFrames(3);
   EXPECT_EQ(MultiObjectChecker::instance, first);
   EXPECT_EQ(AnalyticsManager::instance, analytics);
+  EXPECT_EQ(AdsManager::instance, ads);
   int services = 0;
   for (size_t i = 0; i < game.GetScene().GetRootCount(); ++i)
     services += game.GetScene().GetRoot(i)->GetName() == "Services" ? 1 : 0;

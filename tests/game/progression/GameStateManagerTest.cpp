@@ -491,6 +491,24 @@ TEST_F(GameStateManagerTest, AddingDiamondsReportsTheNewBalanceThenStoresIt) {
   EXPECT_EQ(State().GetCurrentDiamonds(), -10);
 }
 
+TEST_F(GameStateManagerTest, EveryChangeOfTheStoredBalanceIsAnnouncedOnceItIsStored) {
+  world.Boot();
+  std::vector<std::pair<int64_t, int>> seen;
+  auto connection = State().DiamondBalanceChanged().Connect([&](int64_t change, int balance) {
+    EXPECT_EQ(Store().GetInt("currentDiamonds", -1), balance) << "stored before it is announced";
+    seen.emplace_back(change, balance);
+  });
+  State().AddDiamonds(7);
+  State().AddDiamonds(0);
+  State().SetCurrentDiamonds(7);
+  State().AddDiamonds(-3);
+  State().SetCurrentDiamonds(std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int>>{{7, 7},
+                                                        {-3, 4},
+                                                        {int64_t{std::numeric_limits<int32_t>::min()} - 4,
+                                                         std::numeric_limits<int32_t>::min()}}));
+}
+
 TEST_F(GameStateManagerTest, TheBalanceStopsAtTheIntegerLimitsInsteadOfWrapping) {
   Store().SetInt("currentDiamonds", std::numeric_limits<int32_t>::max() - 5);
   world.Boot();

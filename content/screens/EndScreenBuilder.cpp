@@ -1,0 +1,52 @@
+#include "content/screens/Pictures.h"
+#include "content/screens/ScreenBuilders.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menus/EndScreen.h"
+
+namespace content::screens {
+
+namespace {
+
+// A picture, a ribbon with the result and a line under it; the picture grows in, the ribbon slides.
+engine::Node* ResultGroup(engine::Node& root, const char* name, std::shared_ptr<engine::Texture> picture,
+                          const char* title, const char* line, glm::vec4 light, glm::vec4 dark,
+                          game::EndScreen& screen) {
+  engine::Node* group = Fill(root, name);
+  engine::Node* art = Box(*group, "Picture", {310, 310}, {0, 70});
+  auto* image = art->AddComponent<engine::Image>();
+  image->texture = std::move(picture);
+  image->raycastTarget = false;
+  engine::Node* ribbon = Panel(*group, "Ribbon", {290, 76}, {0, -128});
+  auto* band = ribbon->GetComponent<engine::Image>();
+  band->color = light;
+  band->gradientBottom = dark;
+  band->outlineColor = {1, 1, 1, 0.6f};
+  band->raycastTarget = false;
+  Heading(*ribbon, "Title", title, 44, {280, 70});
+  Label(*group, "Line", line, 20, {330, 36}, {0, -196}, CENTER, engine::TextAnchor::MiddleCenter,
+        palette::SOFT_WHITE);
+  GrowIn(screen, art);
+  SlideIn(screen, ribbon);
+  return group;
+}
+
+}  // namespace
+
+game::BaseMenu* BuildEndScreen(engine::Node& canvas) {
+  auto* screen = AddScreen<game::EndScreen>(canvas, "EndScreen", game::MenuType::EndScreen, false);
+  engine::Node& root = screen->GetNode();
+  // Light dimming: the ragdolls and the confetti of the match stay in view behind the picture.
+  root.AddComponent<engine::Image>()->color = {0.01f, 0.02f, 0.07f, 0.35f};
+  screen->winGroup = ResultGroup(root, "WinGroup", WinPicture(), "YOU WIN!", "WHAT A DUNK!",
+                                 palette::ORANGE_LIGHT, palette::ORANGE_DARK, *screen);
+  screen->lostGroup = ResultGroup(root, "LostGroup", LossPicture(), "YOU LOST", "SHAKE IT OFF, CHAMP!",
+                                  palette::TEAL_LIGHT, palette::TEAL_DARK, *screen);
+  // Until a match has ended the screen shows the win.
+  screen->lostGroup->SetActive(false);
+  return screen;
+}
+
+}  // namespace content::screens
