@@ -1,22 +1,33 @@
 #include "app/MatchSession.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "app/InputFile.h"
 #include "app/MatchDriver.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
 namespace rr {
 
+namespace fs = std::filesystem;
+
 MatchSession::MatchSession(MatchToolsOptions o) : options(std::move(o)) {}
 
-MatchSession::~MatchSession() { Flush(); }
+MatchSession::~MatchSession() {
+  std::string ignored;
+  Flush(ignored);
+}
 
 bool MatchSession::Open(std::string& error) {
   if (options.replay) {
-    std::ifstream in(*options.replay, std::ios::binary);
-    if (!in) {
-      error = "--replay: cannot read " + options.replay->string();
+    std::string text;
+    if (!ReadInputFile(*options.replay, INPUT_FILE_CAP, text, error)) {
+      error = "--replay: " + error;
       return false;
     }
+    std::istringstream in(text);
     std::string why;
     replay = InputRecord::Parse(in, why);
     if (!replay) {
@@ -39,6 +50,10 @@ bool MatchSession::Open(std::string& error) {
       return false;
     }
     InputRecord::WriteHeader(*recordFile);
+    if (!recordFile->flush()) {
+      error = "--record: cannot write " + options.record->string() + ": " + std::strerror(errno);
+      return false;
+    }
   }
   if (options.autoplay) autoPlayer.emplace(options.seed);
   // --start-match keeps its single match; otherwise the bot plays on through the screens.
@@ -59,9 +74,18 @@ void MatchSession::Install(engine::Scene& scene, const std::string& sceneName,
   });
 }
 
-void MatchSession::Flush() {
-  if (traceFile) traceFile->flush();
-  if (recordFile) recordFile->flush();
+bool MatchSession::Flush(std::string& error) {
+  auto written = [&](std::optional<std::ofstream>& file, const char* option,
+                     const std::optional<fs::path>& name) {
+    if (!file) return true;
+    errno = 0;
+    if (file->flush()) return true;
+    // The reason is known only when this flush is what failed; an earlier write may have.
+    error = std::string(option) + ": writing " + name->string() + " failed" +
+            (errno ? ": " + std::string(std::strerror(errno)) : "");
+    return false;
+  };
+  return written(traceFile, "--trace", options.trace) && written(recordFile, "--record", options.record);
 }
 
 }  // namespace rr

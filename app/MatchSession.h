@@ -53,8 +53,9 @@ class MatchSession {
   /// Registers `sceneName` again: `builder` makes the scene, then the driver is added to it.
   void Install(engine::Scene& scene, const std::string& sceneName,
                std::function<void(engine::Scene&)> builder);
-  /// Writes what is buffered.
-  void Flush();
+  /// Writes what is buffered. False with `error` set ("--trace: writing F failed: ...") when a file
+  /// could not take it: the run cannot keep its promise of a complete file.
+  bool Flush(std::string& error);
 
   const MatchToolsOptions& GetOptions() const { return options; }
   MatchTrace* GetTrace() { return trace.get(); }
