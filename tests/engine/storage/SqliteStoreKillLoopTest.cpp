@@ -34,9 +34,9 @@ int Kills(int fallback) {
 
 // Burns a random amount of time, so the kill lands anywhere in what the child is doing.
 void Jitter(std::mt19937& random, int upTo) {
-  volatile int sink = 0;
+  volatile unsigned sink = 0;
   const int spins = std::uniform_int_distribution<int>(0, upTo)(random);
-  for (int i = 0; i < spins; ++i) sink = sink + i;
+  for (int i = 0; i < spins; ++i) sink = sink + static_cast<unsigned>(i);
 }
 
 struct Child {
