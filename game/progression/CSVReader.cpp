@@ -94,6 +94,8 @@ CSVReader::Grid CSVReader::SplitCsvGrid(std::string_view csvText) {
   // Each line is split once, straight into the grid: the same result as splitting it again to fill it.
   Grid grid;
   grid.text.reserve(csvText.size());
+  // One entry per line and one past the last: counted first, so the array never grows by doubling.
+  grid.lineStarts.reserve(static_cast<size_t>(std::count(csvText.begin(), csvText.end(), '\n')) + 2);
   size_t start = 0;
   while (true) {
     const size_t lf = csvText.find('\n', start);
