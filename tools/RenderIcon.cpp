@@ -70,8 +70,8 @@ class IconFraming : public engine::ComponentT<IconFraming> {
   }
 };
 
-// A character's head just above the ring, inside its opening: the moment before a dunk. Names the
-// other character.
+// A character upright with its head just above the ring, inside its opening: the moment before a
+// dunk. Names the other character.
 const char* DunkAhead(engine::Scene& scene) {
   engine::Node* hoop = scene.Find("HoopGroup");
   if (!hoop) return nullptr;
@@ -79,9 +79,11 @@ const char* DunkAhead(engine::Scene& scene) {
   for (const char* who : {"Player", "AI"}) {
     engine::Node* character = scene.Find(who);
     engine::Node* head = character ? FindEndingWith(*character, "Head") : nullptr;
-    if (!head) continue;
+    engine::Node* pelvis = character ? FindEndingWith(*character, "Root") : nullptr;
+    if (!head || !pelvis) continue;
     const glm::vec3 at = head->GetPosition();
-    if (std::abs(at.x - ring.x) < 0.5f && at.y - ring.y > 0.9f && at.y - ring.y < 1.8f)
+    const bool upright = at.y > pelvis->GetPosition().y + 0.5f;
+    if (upright && std::abs(at.x - ring.x) < 0.5f && at.y - ring.y > 0.9f && at.y - ring.y < 1.8f)
       return std::string_view(who) == "Player" ? "AI" : "Player";
   }
   return nullptr;
