@@ -3,7 +3,9 @@
 // drawn, large; it is cut to a rounded tile and scaled down to every size of the desktop's icon theme.
 //
 // Usage: SDL_VIDEODRIVER=offscreen build/tools/rimrivals-icon OUTPUT_DIR
-// Writes OUTPUT_DIR/rimrivals-<size>.png for each size; the ones in packaging/linux/icons come from it.
+// Writes OUTPUT_DIR/rimrivals-<size>.png for each size. The icons in packaging/linux/icons were drawn
+// by it; the moment it finds follows the match, so when the match's tuning changes, look at a new
+// drawing before it replaces them.
 
 #include <cmath>
 #include <cstdio>
@@ -153,7 +155,11 @@ int main(int argc, char** argv) {
   engine.SetService(&audio);
 
   content::RegisterScenes(engine.GetScene());
-  rr::MatchSession match({true, true, SEED, std::nullopt, std::nullopt, std::nullopt});
+  rr::MatchToolsOptions tools;
+  tools.startMatch = true;
+  tools.autoplay = true;
+  tools.seed = SEED;
+  rr::MatchSession match(tools);
   if (!match.Open(error)) return 1;
   match.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
   engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
