@@ -41,6 +41,14 @@ constexpr vec4 ORANGE{1.00f, 0.55f, 0.12f, 1};
 constexpr vec4 TEAL{0.10f, 0.76f, 0.72f, 1};
 constexpr vec4 WHITE{1, 1, 1, 1};
 constexpr vec4 SEAT{0.13f, 0.15f, 0.30f, 1};
+// Width of the bounds box on screens the match controller leaves as they are (aspect 1.6 to 2): as on
+// tall ones, so a 16:9 screen shows the arena at its full size with the body margin beside it.
+constexpr float DEFAULT_BOUNDS_WIDTH = 6.5f;
+// The scoring zones' heights, and the space between the ring's zone and the one under it: more than
+// the pelvis collider is long.
+constexpr float ZONE1_HEIGHT = 1.2f;
+constexpr float ZONE3_HEIGHT = 0.3f;
+constexpr float ZONE_GAP = 0.62f;
 
 // The crowd and the planks vary by a fixed little generator, so the arena looks the same every run
 // and building it never draws from the game's own random numbers.
@@ -423,23 +431,34 @@ void BuildHoopGroup(engine::Scene& scene, ArenaNodes& nodes) {
   nodes.gloveGroup = scene.CreateNode("GloveGroup", group);
   auto* hoop = group->AddComponent<game::HoopController>();
   hoop->visualGroup = nodes.visualGroup;
-  // Three zones stacked on the ring's axis, inside its opening: above, in and under the ring. They
-  // touch, so a falling body always meets 1, 2, 3 in turn, and are narrower than the ring so a body
-  // passing beside the hoop touches none.
+  // Three zones on the ring's axis, for the pelvis alone (the one bone on the scoring layer). Zone 2
+  // is a thin disc in the lower half of the ring's tube: nothing reaches it from the side, only
+  // through the opening. Zone 1 sits right on top of it, over the opening, so a rise that just
+  // clears the ring and drops back counts, and a body that slides in off the rim meets it first.
+  // Zone 3 hangs ZONE_GAP under the disc, more than the pelvis is long, so the pelvis is never in
+  // both: after 2 it must enter 3 afresh, and leaving 3 (down, or back up after a bounce in the net)
+  // completes the pass. It is narrower than the opening, so a body that drops beside the ring does
+  // not swing into it under the rim.
+  // Entries of one physics step are reported in the order the zones were made. A fast rise can reach
+  // the disc and zone 1 in the same step (their lower faces are close); the disc is made first, so
+  // it is seen first and the rise leaves the pass at 1, as it should. No fall reaches two zones in
+  // one step: zone 1 is tall and zone 3 far below.
   struct ZoneDef {
     int index;
-    float centreY;
-    float height;
-    float width;
+    float bottom;
+    float top;
+    float halfWidth;
   };
   const float inner = RING_RADIUS - RING_TUBE;
-  const ZoneDef zones[3] = {
-      {1, 0.65f, 0.8f, inner * 1.5f}, {2, 0.0f, 0.5f, inner * 1.7f}, {3, -0.65f, 0.8f, inner * 1.4f}};
+  const float discTop = -RING_TUBE * 0.5f;
+  const ZoneDef zones[3] = {{2, -RING_TUBE, discTop, inner - 0.05f},
+                            {1, discTop, discTop + ZONE1_HEIGHT, inner - 0.05f},
+                            {3, -RING_TUBE - ZONE_GAP - ZONE3_HEIGHT, -RING_TUBE - ZONE_GAP, inner * 0.7f}};
   for (const ZoneDef& z : zones) {
     engine::Node* n = scene.CreateNode("Zone" + std::to_string(z.index), group);
-    n->SetLocalPosition({0, z.centreY, 0});
+    n->SetLocalPosition({0, (z.bottom + z.top) * 0.5f, 0});
     auto* box = n->AddComponent<engine::BoxCollider>();
-    box->SetSize({z.width, z.height, z.width});
+    box->SetSize({z.halfWidth * 2, z.top - z.bottom, z.halfWidth * 2});
     box->SetTrigger(true);
     n->AddComponent<game::HoopCollider>()->myIndex = z.index;
   }
@@ -477,7 +496,7 @@ ArenaNodes BuildArena(engine::Scene& scene) {
   ArenaNodes nodes;
   BuildLight(scene);
   nodes.bounds = scene.CreateNode("Bounds");
-  nodes.bounds->SetLocalScale({8, 24, 0.65f});
+  nodes.bounds->SetLocalScale({DEFAULT_BOUNDS_WIDTH, 24, 0.65f});
   BuildCourt(scene);
   BuildStands(scene);
   nodes.cameraFlashes = BuildCameraFlashes(scene);

@@ -33,9 +33,9 @@ void ArenaCamera::Fit(float aspect) {
     const float usable = 1.0f - margin;
     // The box's near face is the one that projects largest; fit its corners.
     const float nearZ = centre.z - half.z;
-    const float halfWidth = std::max(std::abs(centre.x - half.x), std::abs(centre.x + half.x));
+    const float halfWidth = std::max(std::abs(centre.x - half.x), std::abs(centre.x + half.x)) + bodyMargin;
     const float bottom = std::max(boundsBottom, centre.y - half.y);
-    const float top = std::min(boundsTop, centre.y + half.y);
+    const float top = std::min(boundsTop, centre.y + half.y) + bodyMargin;
     const float halfHeight = std::max(std::abs(top - centerY), std::abs(centerY - bottom));
     const float forWidth = halfWidth / (tanHalf * aspect * usable) - nearZ;
     const float forHeight = halfHeight / (tanHalf * usable) - nearZ;
