@@ -209,6 +209,8 @@ constexpr int CROWD_ROWS = 5;
 constexpr float STANDS_FRONT_Z = 6.6f;
 constexpr float ROW_DEPTH = 0.85f;
 constexpr float ROW_RISE = 0.75f;
+// Depth of the score plates: at the front edge of the floor the camera sees.
+constexpr float PLATE_Z = -1.9f;
 
 void BuildStands(engine::Scene& scene) {
   engine::Node* stands = scene.CreateNode("Stands");
@@ -317,28 +319,62 @@ engine::Node* BuildCameraFlashes(engine::Scene& scene) {
 
 // ---- Dressing ----------------------------------------------------------------------------------------
 
-// Bright advertising boards along the front of the stands; each side in its own group at its parent's
-// origin, so the layout can shift them for the screen's shape.
+// Bright advertising boards along the front of the stands, each side in its own group at its parent's
+// origin, so the layout can shift them for the screen's shape. Every board has its own stretch of the
+// row, so none covers another. Slogans sit only on the boards that every supported screen shows whole
+// (the view is narrowest at the boards' depth on the tallest screens, where the layout also shifts
+// both groups right); further out, where some screens cut a board off, chevrons point at the hoop.
+struct BoardDef {
+  /// Distance of the board's centre from the middle of the court, and its width.
+  float offset;
+  float width;
+  /// The slogan of the left and of the right board at this place; none on the outer boards.
+  const char* slogans[2];
+};
+
+constexpr float BOARD_Y = 0.6f;
+constexpr float BOARD_HEIGHT = 0.8f;
+constexpr float BOARD_FRAME = 0.1f;
+constexpr float SLOGAN_SIZE = 0.36f;
+constexpr BoardDef BOARDS[] = {
+    {1.75f, 2.3f, {"RIM RIVALS", "SLAM CITY"}}, {4.1f, 2.0f, {"DUNK IT!", "DUNK IT!"}},
+    {6.4f, 2.2f, {nullptr, nullptr}},           {8.75f, 2.2f, {nullptr, nullptr}},
+    {11.1f, 2.2f, {nullptr, nullptr}},
+};
+
 void BuildSideBoards(engine::Scene& scene, ArenaNodes& nodes) {
   engine::Node* boards = scene.CreateNode("SideBoards");
   const char* names[2] = {"LeftBoardGroup", "RightBoardGroup"};
+  const float frontZ = STANDS_FRONT_Z - 0.37f;
+  auto chevron = std::make_shared<Material>(vec4(1, 1, 1, 0.9f), MaterialMode::Unlit);
   for (int side = 0; side < 2; ++side) {
     engine::Node* group = scene.CreateNode(names[side], boards);
     const float sign = side == 0 ? -1.0f : 1.0f;
     auto frames = std::make_shared<Mesh>();
-    for (int i = 0; i < 3; ++i) {
-      const float x = sign * (2.2f + 3.3f * float(i));
-      const vec4 face = (i + side) % 2 ? ORANGE : TEAL;
-      AppendMesh(*frames, *Mesh::Box({3.1f, 1.0f, 0.12f}), Pose({x, 0.6f, STANDS_FRONT_Z - 0.3f}),
-                 {0.1f, 0.1f, 0.12f, 1});
-      const std::string panelName = std::string(names[side]) + "Panel" + std::to_string(i + 1);
-      auto lit = std::make_shared<Material>(face, MaterialMode::Unlit);
-      AddMesh(scene, group, panelName.c_str(), Mesh::Quad({2.9f, 0.8f}), lit,
-              {x, 0.6f, STANDS_FRONT_Z - 0.37f});
-      const char* slogans[3] = {"RIM RIVALS", "DUNK IT!", "SLAM CITY"};
-      engine::Node* t = AddText(scene, group, "Slogan", slogans[(i + side) % 3],
-                                {x, 0.6f, STANDS_FRONT_Z - 0.39f}, 0.42f, WHITE);
-      t->GetComponent<engine::TextMesh>()->sortingOrder = 1;
+    int index = 0;
+    for (const BoardDef& def : BOARDS) {
+      const float x = sign * def.offset;
+      const vec4 face = (index + side) % 2 ? ORANGE : TEAL;
+      engine::Node* board = scene.CreateNode("Board" + std::to_string(++index), group);
+      board->SetLocalPosition({x, BOARD_Y, frontZ});
+      AppendMesh(*frames, *Mesh::Box({def.width + 2 * BOARD_FRAME, BOARD_HEIGHT + 2 * BOARD_FRAME, 0.12f}),
+                 Pose({x, BOARD_Y, STANDS_FRONT_Z - 0.3f}), {0.1f, 0.1f, 0.12f, 1});
+      AddMesh(scene, board, "Panel", Mesh::Quad({def.width, BOARD_HEIGHT}),
+              std::make_shared<Material>(face, MaterialMode::Unlit));
+      if (const char* slogan = def.slogans[side]) {
+        engine::Node* t = AddText(scene, board, "Slogan", slogan, {0, 0, -0.02f}, SLOGAN_SIZE, WHITE);
+        t->GetComponent<engine::TextMesh>()->sortingOrder = 1;
+        continue;
+      }
+      // Chevrons pointing at the hoop: two bars each, one mesh per board.
+      auto marks = std::make_shared<Mesh>();
+      const auto bar = Mesh::Box({0.34f, 0.09f, 0.01f});
+      for (float u = -def.width * 0.5f + 0.35f; u < def.width * 0.5f - 0.2f; u += 0.5f) {
+        for (float up : {1.0f, -1.0f}) {
+          AppendMesh(*marks, *bar, Pose({u, up * 0.11f, 0}, {0, 0, up * sign * 35.0f}), WHITE);
+        }
+      }
+      AddMesh(scene, board, "Chevrons", marks, chevron, {0, 0, -0.02f});
     }
     AddMesh(scene, group, "Frames", frames, Lit({1, 1, 1, 1}, 0.4f));
   }
@@ -346,6 +382,8 @@ void BuildSideBoards(engine::Scene& scene, ArenaNodes& nodes) {
   nodes.rightBoardGroup = boards->GetChild(1);
 }
 
+// The score plates lie on the floor in front of the characters, low and near the camera, so on screen
+// they sit under the feet of a standing character at every screen shape and never cover them.
 void BuildScorePlates(engine::Scene& scene, ArenaNodes& nodes) {
   engine::Node* plates = scene.CreateNode("ScorePlates");
   const char* anchors[2] = {"PlayerScoreAnchor", "AIScoreAnchor"};
@@ -353,15 +391,15 @@ void BuildScorePlates(engine::Scene& scene, ArenaNodes& nodes) {
   for (int side = 0; side < 2; ++side) {
     const float sign = side == 0 ? -1.0f : 1.0f;
     engine::Node* anchor = scene.CreateNode(anchors[side], plates);
-    anchor->SetLocalPosition({sign * 2.3f, 0, -0.7f});
+    anchor->SetLocalPosition({sign * 2.3f, 0, PLATE_Z});
     engine::Node* plate = scene.CreateNode(names[side], anchor);
     const vec4 colour = side == 0 ? ORANGE : TEAL;
-    // A wedge-shaped plaque tilted up at the camera, with the score on it.
-    engine::Node* body = AddMesh(scene, plate, "Plate", Mesh::Box({1.5f, 0.62f, 0.18f}),
-                                 Lit({0.12f, 0.13f, 0.18f, 1}, 0.5f), {0, 0.28f, 0}, {-25, 0, 0});
-    AddMesh(scene, body, "Face", Mesh::Quad({1.36f, 0.5f}),
-            std::make_shared<Material>(colour, MaterialMode::Unlit), {0, 0, -0.095f});
-    engine::Node* score = AddText(scene, body, "ScoreText", "0", {0, 0.0f, -0.11f}, 0.46f, WHITE);
+    // A low plaque leaning back, its face turned up at the camera, with the score on it.
+    engine::Node* body = AddMesh(scene, plate, "Plate", Mesh::Box({1.5f, 0.42f, 0.14f}),
+                                 Lit({0.12f, 0.13f, 0.18f, 1}, 0.5f), {0, 0.2f, 0}, {22, 0, 0});
+    AddMesh(scene, body, "Face", Mesh::Quad({1.36f, 0.34f}),
+            std::make_shared<Material>(colour, MaterialMode::Unlit), {0, 0, -0.075f});
+    engine::Node* score = AddText(scene, body, "ScoreText", "0", {0, 0.0f, -0.09f}, 0.34f, WHITE);
     score->GetComponent<engine::TextMesh>()->sortingOrder = 1;
     (side == 0 ? nodes.playerScore : nodes.aiScore) = plate;
   }
