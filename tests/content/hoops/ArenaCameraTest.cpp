@@ -50,6 +50,11 @@ TEST_P(CameraFraming, TheBoundsAndABodyAtTheirEdgeAreInView) {
         EXPECT_LE(v.y, 1) << x << "," << y << "," << z;
         EXPECT_GT(v.z, 0);
       }
+  // The top of the box shows under the match screen's top bar.
+  const float underBar = 1.0f - nodes.camera->GetComponent<game::ArenaCamera>()->topInset;
+  EXPECT_GE(underBar, 0.8f);
+  for (float x : {-half + reach, half - reach})
+    EXPECT_LE(camera->WorldToViewportPoint({x, 12.0f, -0.325f}).y, underBar + 1e-4f) << x;
   // At least 15 units of height in view at the characters' plane, with the ring on screen.
   const float bottom = camera->ViewportToWorldPoint({0.5f, 0, -nodes.camera->GetPosition().z}).y;
   const float top = camera->ViewportToWorldPoint({0.5f, 1, -nodes.camera->GetPosition().z}).y;
