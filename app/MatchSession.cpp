@@ -1,7 +1,11 @@
 #include "app/MatchSession.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 
+#include "app/InputFile.h"
 #include "app/MatchDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,17 +14,24 @@
 
 namespace rr {
 
+namespace fs = std::filesystem;
+
 MatchSession::MatchSession(MatchToolsOptions o) : options(std::move(o)) {}
 
-MatchSession::~MatchSession() { Flush(); }
+MatchSession::~MatchSession() {
+  std::string ignored;
+  Flush(ignored);
+}
 
 bool MatchSession::Open(std::string& error) {
   if (options.replay) {
-    std::ifstream in(*options.replay, std::ios::binary);
-    if (!in) {
-      error = "--replay: cannot read " + options.replay->string();
+    std::string text;
+    // A record holds a line for every frame: it may grow past the cap of other input files.
+    if (!ReadInputFile(*options.replay, InputRecord::MAX_BYTES, text, error)) {
+      error = "--replay: " + error;
       return false;
     }
+    std::istringstream in(text);
     std::string why;
     replay = InputRecord::Parse(in, why);
     if (!replay) {
@@ -43,6 +54,10 @@ bool MatchSession::Open(std::string& error) {
       return false;
     }
     InputRecord::WriteHeader(*recordFile);
+    if (!recordFile->flush()) {
+      error = "--record: cannot write " + options.record->string() + ": " + std::strerror(errno);
+      return false;
+    }
   }
   if (options.autoplay) autoPlayer.emplace(options.seed);
   // --start-match keeps its single match; otherwise the bot plays on through the screens.
@@ -101,9 +116,18 @@ float MatchSession::BeginFrame(engine::Engine& engine, float measuredSeconds) {
   return seconds;
 }
 
-void MatchSession::Flush() {
-  if (traceFile) traceFile->flush();
-  if (recordFile) recordFile->flush();
+bool MatchSession::Flush(std::string& error) {
+  auto written = [&](std::optional<std::ofstream>& file, const char* option,
+                     const std::optional<fs::path>& name) {
+    if (!file) return true;
+    errno = 0;
+    if (file->flush()) return true;
+    // The reason is known only when this flush is what failed; an earlier write may have.
+    error = std::string(option) + ": writing " + name->string() + " failed" +
+            (errno ? ": " + std::string(std::strerror(errno)) : "");
+    return false;
+  };
+  return written(traceFile, "--trace", options.trace) && written(recordFile, "--record", options.record);
 }
 
 }  // namespace rr

@@ -58,8 +58,9 @@ class MatchSession {
   /// in the game (the replay's recorded one while there is one). A run without a window also takes
   /// the replay's screen. The frame's time and any change of the screen go to the record.
   float BeginFrame(engine::Engine& engine, float measuredSeconds);
-  /// Writes what is buffered.
-  void Flush();
+  /// Writes what is buffered. False with `error` set ("--trace: writing F failed: ...") when a file
+  /// could not take it: the run cannot keep its promise of a complete file.
+  bool Flush(std::string& error);
 
   const MatchToolsOptions& GetOptions() const { return options; }
   MatchTrace* GetTrace() { return trace.get(); }

@@ -188,7 +188,7 @@ std::string PlayFrames(MatchToolsOptions options, const fs::path& trace, int fra
     if (window.events) window.events(engine.GetScreen(), frame);
     engine.Frame(session.BeginFrame(engine, window.measured(frame)));
   }
-  session.Flush();
+  EXPECT_TRUE(session.Flush(error)) << error;
   return ReadFile(trace);
 }
 

@@ -69,7 +69,7 @@ std::string Play(MatchToolsOptions options, const fs::path& trace, double second
     after();
     game.RunFrames(1);
   }
-  session.Flush();
+  EXPECT_TRUE(session.Flush(error)) << error;
   return ReadFile(trace);
 }
 
@@ -150,7 +150,7 @@ ScreensRun PlayScreens(MatchToolsOptions options, const fs::path& trace, bool ty
   game.RunSeconds(0.5);
   if (typeItIn) game.GetEngine().GetInput().InjectKeyPress(engine::Key::Return);
   game.RunSeconds(1);
-  session.Flush();
+  EXPECT_TRUE(session.Flush(error)) << error;
   return {ReadFile(trace), game.store.GetString("playerName").value_or("")};
 }
 

@@ -18,6 +18,9 @@ namespace {
 using testing::HeadlessGame;
 using testing::HeadlessGameOptions;
 
+// The scene's own value, which shapes between the tall and the wide ones keep.
+constexpr float SCENE = -1;
+
 // What the frame of the arena is for one screen shape.
 struct Frame {
   const char* name;
@@ -31,8 +34,8 @@ struct Frame {
   float diamondMaxX;
 };
 
-// The shapes at the start of the game (540 × 960) and after a resize to each of the others.
-constexpr Frame START{"Start540x960", 540, 960, 8.0f, 0.0f, 0.0f, 1.0f, 3.2f};
+// The shape at the start of the game (540 × 960).
+constexpr Frame START{"Start540x960", 540, 960, SCENE, 0.0f, 0.0f, 1.0f, SCENE};
 
 class ArenaRefit : public ::testing::TestWithParam<Frame> {
  protected:
@@ -40,23 +43,28 @@ class ArenaRefit : public ::testing::TestWithParam<Frame> {
 
   void ExpectFrame(const Frame& f) {
     SCOPED_TRACE(f.name);
-    EXPECT_FLOAT_EQ(Node("Bounds")->GetLocalScale().x, f.boundsWidth);
+    const float boundsWidth = f.boundsWidth == SCENE ? sceneBoundsWidth : f.boundsWidth;
+    EXPECT_FLOAT_EQ(Node("Bounds")->GetLocalScale().x, boundsWidth);
     for (Player* p : {match().GetMainPlayer(), match().GetAIPlayer()}) {
-      EXPECT_FLOAT_EQ(p->GetMaxBounds().x, f.boundsWidth / 2);
-      EXPECT_FLOAT_EQ(p->GetMinBounds().x, -f.boundsWidth / 2);
+      EXPECT_FLOAT_EQ(p->GetMaxBounds().x, boundsWidth / 2);
+      EXPECT_FLOAT_EQ(p->GetMinBounds().x, -boundsWidth / 2);
     }
     EXPECT_FLOAT_EQ(Node("LeftBoardGroup")->GetLocalPosition().x, f.boardX);
     EXPECT_FLOAT_EQ(Node("RightBoardGroup")->GetLocalPosition().x, f.boardX);
     EXPECT_FLOAT_EQ(Node("PlayerScore")->GetLocalPosition().x, f.plateX);
     EXPECT_FLOAT_EQ(Node("AIScore")->GetLocalPosition().x, -f.plateX);
     EXPECT_FLOAT_EQ(Node("Flags")->GetLocalScale().x, f.flagsScaleX);
-    EXPECT_FLOAT_EQ(Node("Managers")->GetComponent<DiamondSpawner>()->maxX, f.diamondMaxX);
+    EXPECT_FLOAT_EQ(Node("Managers")->GetComponent<DiamondSpawner>()->maxX,
+                    f.diamondMaxX == SCENE ? sceneDiamondMaxX : f.diamondMaxX);
     EXPECT_FLOAT_EQ(match().GetArenaAspectRatio(), float(f.height) / float(f.width));
   }
 
   GameplayManager& match() { return *GameplayManager::instance; }
 
   HeadlessGame game{HeadlessGameOptions{.seed = 9}};
+  // The scene's box and diamond area, as the start's shape leaves them.
+  float sceneBoundsWidth = Node("Bounds")->GetLocalScale().x;
+  float sceneDiamondMaxX = Node("Managers")->GetComponent<DiamondSpawner>()->maxX;
 };
 
 TEST_P(ArenaRefit, AResizeMidMatchRefitsTheFrameAndTheMatchGoesOn) {
@@ -98,8 +106,8 @@ TEST_P(ArenaRefit, AResizeMidMatchRefitsTheFrameAndTheMatchGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ArenaRefit,
                          ::testing::Values(Frame{"Tall400x880", 400, 880, 6.5f, 0.3f, 1.125f, 1.0f, 2.6f},
                                            Frame{"Wide720x1008", 720, 1008, 9.8f, -0.4f, -1.5f, 1.2f, 4.3f},
-                                           Frame{"SameShape1080x1920", 1080, 1920, 8.0f, 0.0f, 0.0f, 1.0f,
-                                                 3.2f},
+                                           Frame{"SameShape1080x1920", 1080, 1920, SCENE, 0.0f, 0.0f, 1.0f,
+                                                 SCENE},
                                            Frame{"Tiny1x1", 1, 1, 9.8f, -0.4f, -1.5f, 1.2f, 4.3f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
