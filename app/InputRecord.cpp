@@ -201,7 +201,11 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
     if (bytes > MAX_BYTES)
       return fail("the record is larger than " + std::to_string(MAX_BYTES >> 20) + " MiB");
     if (lineNumber == 1) {
-      if (line != HEADER) return fail("expected the header '" + std::string(HEADER) + "'");
+      if (line == HEADER_V1) {
+        record.tapsFromTop = false;
+      } else if (line != HEADER) {
+        return fail("expected the header '" + std::string(HEADER) + "'");
+      }
       continue;
     }
     if (line.empty()) continue;

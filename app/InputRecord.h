@@ -3,7 +3,8 @@
 // each, frames in order. A frame's lines come in this order:
 //   "<frame> time <seconds>"                  how long the frame took (a record has all or none);
 //   "<frame> screen <width> <height> <dpi>"   the screen in pixels from this frame on, when it changed;
-//   its inputs: "<frame> tap <x> <y>" in bottom-left pixels, "<frame> key <name>", or
+//   its inputs: "<frame> tap <x> <y>" in window pixels from the top-left corner (as the trace gives
+//   button centres; a version 1 record counts y from the bottom), "<frame> key <name>", or
 //   "<frame> text <a JSON string literal>" for typed and pasted text.
 // Replay files come from outside, so reading is strict, bounded in size, and names the first bad line.
 
@@ -20,7 +21,10 @@ namespace rr {
 
 class InputRecord {
  public:
-  static constexpr std::string_view HEADER = "# rimrivals input record 1";
+  /// The header written: taps count y from the top, like the trace's button spots.
+  static constexpr std::string_view HEADER = "# rimrivals input record 2";
+  /// The first version's header, still read: its taps count y from the bottom.
+  static constexpr std::string_view HEADER_V1 = "# rimrivals input record 1";
   /// Longest line read: room for a pasted text of many thousands of characters.
   static constexpr size_t MAX_LINE = 1 << 20;
   /// Largest file read: hours of play at any frame rate.
@@ -72,12 +76,19 @@ class InputRecord {
   void Add(const Entry& entry) { entries.push_back(entry); }
   /// Frames 1..N have a recorded time; 0 for a record made before frame times were kept.
   long long GetTimedFrames() const { return static_cast<long long>(frameTimes.size()); }
+  /// True when the taps count y from the top of the window (version 2), false for version 1.
+  bool TapsFromTop() const { return tapsFromTop; }
+  /// A tap as the engine takes it (y from the bottom) from a tap as this record holds it.
+  glm::vec2 ToEnginePixel(glm::vec2 pixel, float screenHeight) const {
+    return tapsFromTop ? glm::vec2{pixel.x, screenHeight - pixel.y} : pixel;
+  }
   /// The recorded time of `frame`, if the record has it.
   std::optional<float> GetFrameTime(long long frame) const;
   /// The screen changes, in frame order.
   const std::vector<Screen>& GetScreens() const { return screens; }
 
  private:
+  bool tapsFromTop = true;
   std::vector<Entry> entries;
   std::vector<float> frameTimes;
   std::vector<Screen> screens;
