@@ -167,7 +167,9 @@ void MatchDriver::Record() {
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Tap;
-    entry.pixel = input.GetPointerPosition();
+    // Written from the top-left, as the trace gives button spots, so a script can copy them.
+    const glm::vec2 pixel = input.GetPointerPosition();
+    entry.pixel = {pixel.x, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight()) - pixel.y};
     InputRecord::WriteEntry(*out, entry);
   }
   for (engine::Key key : InputRecord::RecordedKeys()) {
@@ -199,7 +201,10 @@ void MatchDriver::Replay() {
     if (entry.frame < next)
       engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
     switch (entry.kind) {
-      case InputRecord::Entry::Kind::Tap: input.InjectTap(entry.pixel); break;
+      case InputRecord::Entry::Kind::Tap:
+        input.InjectTap(record->ToEnginePixel(
+            entry.pixel, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight())));
+        break;
       case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key); break;
       case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
     }

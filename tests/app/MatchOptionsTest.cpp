@@ -1,7 +1,10 @@
 // The match tools' command-line options.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,11 +36,21 @@ TEST(MatchOptions, ToolsAreReadFromTheCommandLine) {
 }
 
 TEST(MatchOptions, RecordAndReplayMustBeDifferentFiles) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("rr-replay-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "# rimrivals input record 1\n";
+  const std::string same = file.string();
+  const std::string spelledOtherwise = (file.parent_path() / "." / file.filename()).string();
+  for (const std::string& record : {same, spelledOtherwise}) {
+    AppOptions o;
+    std::string text;
+    EXPECT_EQ(Parse({"--record", record.c_str(), "--replay", same.c_str()}, o, text), 2) << record;
+    EXPECT_NE(text.find("different files"), std::string::npos) << text;
+  }
   AppOptions o;
   std::string text;
-  EXPECT_EQ(Parse({"--record", "x.txt", "--replay", "x.txt"}, o, text), 2);
-  EXPECT_NE(text.find("different files"), std::string::npos) << text;
   EXPECT_EQ(Parse({"--trace"}, o, text), 2);
+  std::filesystem::remove(file);
 }
 
 TEST(MatchOptions, HelpNamesEveryTool) {

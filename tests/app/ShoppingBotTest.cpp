@@ -95,7 +95,8 @@ TEST(ShoppingBot, BuysWhileItCanPaysTheTablesPricesPlaysWithEachUnlockAndTheStor
   game::MenuController::instance->ClearMenusList();
   game::MenuController::instance->ShowMenu(game::MenuType::TrophyScreen, "");
   ASSERT_TRUE(game.RunUntil([&] { return session.IsDone(); }, 300));
-  session.Flush();
+  std::string flushError;
+  ASSERT_TRUE(session.Flush(flushError)) << flushError;
 
   const std::vector<Line> lines = Read(options.trace.value());
   std::map<std::pair<bool, int>, int> owned;  // unlocked so far per rarity group

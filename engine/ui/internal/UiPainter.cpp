@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -56,11 +57,14 @@ void UiPainter::Install(Renderer& renderer) {
   Renderer* target = &renderer;
   renderer.SetOverlay([target] {
     if (!Engine::Exists()) return;
+    std::vector<Canvas*> canvases;
     for (Component* c : Engine::Get().GetScene().GetComponentsInOrder()) {
-      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled()) {
-        Paint(*target, canvas->GetDrawList());
-      }
+      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled())
+        canvases.push_back(canvas);
     }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases) Paint(*target, canvas->GetDrawList());
   });
 }
 
