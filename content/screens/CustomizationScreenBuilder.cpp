@@ -268,6 +268,11 @@ void BuildPreview(engine::Node& root, CustomizationScreen& screen,
 
 void BuildUnlockButton(engine::Node& root, CustomizationScreen& screen) {
   const glm::vec2 size{262, 62};
+  // Behind the button, and smaller than it at every step of their growth: it shows only when the
+  // button hides because everything of the page's rarity is unlocked.
+  engine::Text* complete =
+      Heading(root, "AllUnlocked", "ALL UNLOCKED!", 24, {240, 40}, {0, UNLOCK_Y}, BOTTOM, palette::GOLD);
+  GrowIn(screen, &complete->GetNode());
   const ButtonParts unlock = BigButton(
       root, "UnlockRandomButton", "UNLOCK", Accent::Orange, size, {0, UNLOCK_Y},
       [&screen] { screen.UnlockRandomCallback(); }, BOTTOM);

@@ -155,6 +155,13 @@ std::vector<Shot> AllShots() {
          g.RunSeconds(0.4);
        }},
       {"Tutorial", [](engine::MemoryStore& s) { s.SetInt("CustomizationTutorialStatus", 1); }, Nothing},
+      {"VideoLaterAllCommonsOwned",
+       [](engine::MemoryStore& s) {
+         for (int i = 1; i < 6; ++i) s.SetInt("characterUnlockedStatuses_" + std::to_string(i), 1);
+       },
+       [](game::testing::HeadlessGame&, CustomizationScreen& s) {
+         for (int i = 0; i < 3; ++i) s.CustomizationScreenAdFinished(true);
+       }},
   };
   const Aspect aspects[] = {{"short", 540, 756}, {"common", 540, 960}, {"tall", 540, 1188}};
   std::vector<Shot> shots;
