@@ -216,6 +216,31 @@ TEST(RandomUnlockInput, APageSwipedToDuringThePulsesKeepsTheRarityAndPriceItStar
   EXPECT_EQ(s.Text("UnlockRandomButton/Value"), "300") << "the page in front is still the rare one";
 }
 
+TEST(RandomUnlockInput, AHoopUnlockIsReportedWithTheHoopsTotals) {
+  Customization s(Diamonds(75));
+  ASSERT_TRUE(s.Tap("HoopsButton"));
+  const std::vector<bool> before = s.State().GetHoopUnlockedStatuses();
+  ASSERT_TRUE(s.Tap("UnlockRandomButton"));
+  s.WatchPulses();
+  int unlocked = -1;
+  for (int i = 0; i < 12; ++i) {
+    if (s.State().GetHoopUnlockedStatus(i) != before[i]) unlocked = i;
+  }
+  ASSERT_GE(unlocked, 1);
+  EXPECT_LT(unlocked, 6);
+  EXPECT_EQ(s.State().GetCurrentDiamonds(), 0);
+  EXPECT_EQ(s.g.game.CountAnalyticsEvent("CharacterUnlocked"), 0);
+  const auto& calls = s.g.game.measurements.calls;
+  const auto event = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+    return call.operation == "analytics.LogEvent" && call.name == "HoopUnlocked";
+  });
+  ASSERT_NE(event, calls.end());
+  const std::vector<engine::AnalyticsParameter> expected = {{"TotalUnlockedHoops", int64_t{2}},
+                                                            {"HoopUnlockedID", int64_t{unlocked}}};
+  EXPECT_EQ(event->parameters, expected);
+  EXPECT_EQ(s.State().GetCurrentHoop(), 0) << "not chosen";
+}
+
 TEST(RandomUnlockInput, ALockedSlotCannotBeChosen) {
   Customization s(Diamonds(0));
   EXPECT_FALSE(s.TapSlot(3)) << "a locked slot has no button";
