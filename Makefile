@@ -3,8 +3,9 @@ PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test bench asan format clean
+.PHONY: deps configure build play test bench asan format clean install
 
 deps:
 	@scripts/install-deps
@@ -20,6 +21,10 @@ play: build
 
 test: build
 	ctest --preset $(PRESET)
+
+# Installs the game, its resources, menu entry, icons and metadata under PREFIX (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)

@@ -23,6 +23,8 @@ class AutoPlayer {
 
   std::mt19937 generator;
   float cooldown = 0;
+  /// Seconds the bot still keeps its hands off while a fall through the ring runs its course.
+  float holding = 0;
   glm::vec3 lastRoot{0, 0, 0};
   bool hasLastRoot = false;
 };

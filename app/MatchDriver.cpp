@@ -10,6 +10,7 @@
 #include "game/match/DiamondSpawner.h"
 #include "game/match/GameplayManager.h"
 #include "game/menus/BaseMenu.h"
+#include "game/menus/CustomizationScreen.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
 #include "game/services/AdsManager.h"
@@ -45,6 +46,18 @@ constexpr double SCREEN_TAP_DELAY = 0.4;
 
 void MatchDriver::Awake() {
   game::GameplayManager* match = game::GameplayManager::instance;
+  game::CustomizationScreen* shop = nullptr;
+  if (const game::MenuController* menus = game::MenuController::instance) {
+    for (game::BaseMenu* menu : menus->menusList) {
+      if (auto* found = dynamic_cast<game::CustomizationScreen*>(menu)) shop = found;
+    }
+  }
+  if (ScreenBot* bot = session ? session->GetScreenBot() : nullptr; bot && shop) {
+    connections.push_back(
+        shop->ItemUnlocked().Connect([bot](bool isHoop, int index, int) { bot->Unlocked(isHoop, index); }));
+    connections.push_back(
+        shop->ItemSelected().Connect([bot](bool isHoop, int index) { bot->Selected(isHoop, index); }));
+  }
   if (game::MenuController* menus = game::MenuController::instance;
       menus && session && session->GetScreenBot()) {
     connections.push_back(menus->MenuReady().Connect(
@@ -101,6 +114,12 @@ void MatchDriver::Awake() {
           trace->Button(FrameCount(), game::MenuTypeName(screen), name);
         }));
   }
+  if (shop) {
+    connections.push_back(shop->ItemUnlocked().Connect(
+        [trace](bool isHoop, int index, int price) { trace->Unlock(FrameCount(), isHoop, index, price); }));
+    connections.push_back(shop->ItemSelected().Connect(
+        [trace](bool isHoop, int index) { trace->Select(FrameCount(), isHoop, index); }));
+  }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
     connections.push_back(
@@ -148,7 +167,9 @@ void MatchDriver::Record() {
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Tap;
-    entry.pixel = input.GetPointerPosition();
+    // Written from the top-left, as the trace gives button spots, so a script can copy them.
+    const glm::vec2 pixel = input.GetPointerPosition();
+    entry.pixel = {pixel.x, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight()) - pixel.y};
     InputRecord::WriteEntry(*out, entry);
   }
   for (engine::Key key : InputRecord::RecordedKeys()) {
@@ -180,7 +201,10 @@ void MatchDriver::Replay() {
     if (entry.frame < next)
       engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
     switch (entry.kind) {
-      case InputRecord::Entry::Kind::Tap: input.InjectTap(entry.pixel); break;
+      case InputRecord::Entry::Kind::Tap:
+        input.InjectTap(record->ToEnginePixel(
+            entry.pixel, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight())));
+        break;
       case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key); break;
       case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
     }
@@ -247,12 +271,19 @@ void MatchDriver::Autoplay() {
 void MatchDriver::CountTournaments() {
   const game::MenuController* menus = game::MenuController::instance;
   if (!menus) return;
-  // A tournament is over once its trophy screen has led back to the main menu.
+  // A tournament is over once its trophy screen has led back to the main menu, and the screen bot
+  // has done its shopping there.
   if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
-  if (sawTrophy && menus->IsOnTop(game::MenuType::MainMenuScreen)) {
-    sawTrophy = false;
-    session->CountFinishedTournament();
+  if (!sawTrophy || !menus->IsOnTop(game::MenuType::MainMenuScreen)) return;
+  ScreenBot* bot = session->GetScreenBot();
+  if (bot && !shopOpened) {
+    shopOpened = true;
+    bot->TournamentFinished();
   }
+  if (bot && bot->IsShopping()) return;
+  sawTrophy = false;
+  shopOpened = false;
+  session->CountFinishedTournament();
 }
 
 void MatchDriver::LateUpdate() {

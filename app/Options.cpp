@@ -1,50 +1,79 @@
 #include "app/Options.h"
 
+#include <pwd.h>
+#include <spdlog/fmt/fmt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <ostream>
 
+#include "engine/core/Engine.h"
 #include "game/menus/MenuType.h"
 #include "game/rewards/DiamondScreen.h"
 
 namespace rr {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::filesystem::path XdgDir(const char* variable, const char* fallback) {
-  if (const char* v = std::getenv(variable); v && *v && std::filesystem::path(v).is_absolute())
-    return std::filesystem::path(v) / "rimrivals";
-  const char* home = std::getenv("HOME");
-  std::filesystem::path base =
-      (home && *home) ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
-  return base / fallback / "rimrivals";
+// The longest run a time option may ask for (about 116 days).
+constexpr double MAX_SECONDS = 1e7;
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Whether two paths name one file, whether or not it exists yet.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
-  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
-  return ea || eb ? a.lexically_normal() == b.lexically_normal() : ca == cb;
+struct OptionSpec {
+  const char* name;
+  /// The value's name in --help; null for a flag.
+  const char* value;
+  const char* help;
+  /// Reads each value of an option; unused for a flag.
+  OptionReader read;
+  /// The field a flag sets; unused for an option with a value.
+  bool AppOptions::*flag = nullptr;
+  /// May be given more than once and as a comma list.
+  bool repeatable = false;
+};
+
+OptionSpec Flag(const char* name, bool AppOptions::*field, const char* help) {
+  return {name, nullptr, help, nullptr, field};
 }
 
-// "WxH" with two to five digits a side.
-bool ParseSize(const std::string& text, int& width, int& height) {
+OptionSpec Valued(const char* name, const char* value, const char* help, OptionReader read) {
+  return {name, value, help, std::move(read)};
+}
+
+OptionSpec Repeated(const char* name, const char* value, const char* help, OptionReader read) {
+  return {name, value, help, std::move(read), nullptr, true};
+}
+
+// "WxH" with two to five digits a side, each side within what a window can be.
+bool ReadSize(const std::string& text, AppOptions& o, std::string& error) {
+  error = "expected WxH such as 540x960, each side from 64 to 16384 pixels";
   const size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
   auto side = [](std::string_view digits, int& out) {
-    if (digits.size() < 2 || digits.size() > 5) return false;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-    return ec == std::errc() && end == digits.data() + digits.size() && digits.front() != '-' &&
-           digits.front() != '+';
+    if (digits.size() < 2 || digits.size() > 5 || !AllDigits(digits)) return false;
+    std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return out >= 64 && out <= 16384;
   };
   const std::string_view all(text);
-  return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
+  return side(all.substr(0, x), o.width) && side(all.substr(x + 1), o.height);
 }
 
 // "KEY=VALUE[,KEY=VALUE...]": keys not empty and not repeated; a value may be empty or hold '='.
-bool ParsePushData(const std::string& text, engine::PushData& data, std::string& why) {
+bool ReadPushData(const std::string& text, AppOptions& o, std::string& why) {
+  engine::PushData data;
   std::string_view rest(text);
   for (;;) {
     const size_t comma = rest.find(',');
@@ -62,12 +91,276 @@ bool ParsePushData(const std::string& text, engine::PushData& data, std::string&
       }
     }
     data.emplace_back(std::move(key), std::string(item.substr(equals + 1)));
-    if (comma == std::string_view::npos) return true;
+    if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
+  o.pushMessage = std::move(data);
+  return true;
+}
+
+bool ReadOpenScreen(const std::string& text, AppOptions& o, std::string& error) {
+  OpenScreen screen;
+  if (!ParseOpenScreen(text, screen, error)) {
+    // The table names the option itself.
+    if (error.starts_with("--open-screen: ")) error.erase(0, std::string_view("--open-screen: ").size());
+    return false;
+  }
+  o.openScreen = std::move(screen);
+  return true;
+}
+
+// Every option of the program, in the order --help lists them.
+const std::vector<OptionSpec>& OptionTable() {
+  using namespace readers;
+  static const std::vector<OptionSpec> table = {
+      Flag("--headless", &AppOptions::headless, "Run without window, GL context or audio device"),
+      Valued("--frames", "N", "Stop after N frames",
+             WholeNumber(&AppOptions::frames, 1, std::numeric_limits<long long>::max())),
+      Valued("--seconds", "S", "Stop after S seconds of game time",
+             Seconds(&AppOptions::seconds, 0, false, MAX_SECONDS)),
+      Valued("--seed", "N", "Seed of the random generator, 0 to 2^64-1 (default: from the clock)",
+             Unsigned64(&AppOptions::seed, &AppOptions::seedGiven)),
+      Valued("--data-dir", "DIR", "Folder of the save (default: $XDG_DATA_HOME/rimrivals)",
+             Folder(&AppOptions::dataDir, &AppOptions::dataDirGiven)),
+      Flag("--direct", &AppOptions::direct, "Open the main scene without the boot scene"),
+      Flag("--print-store", &AppOptions::printStore,
+           "Print every stored key as key=value, sorted, and exit; changes nothing on disk"),
+      Flag("--print-notifications", &AppOptions::printNotifications,
+           "Print the scheduled notifications (id, due local time, title, text) and exit"),
+      Flag("--print-leaderboard", &AppOptions::printLeaderboard,
+           "Print the kept leaderboard scores (leaderboard, rank, score, player) and exit"),
+      Valued("--check-csv", "FILE", "Print how the CSV reader sees FILE, and exit",
+             InputFile(&AppOptions::checkCsv)),
+      Valued("--size", "WxH", "Window size in pixels (default 540x960)", ReadSize),
+      Flag("--fullscreen", &AppOptions::fullscreen, "Start in fullscreen (F11 toggles)"),
+      Valued("--screenshot", "FILE", "Write PNG screenshots of the frame to FILE",
+             OutputFile(&AppOptions::screenshot)),
+      Repeated("--at", "S", "Game times in seconds for --screenshot (repeatable, or a comma list)",
+               SecondsList(&AppOptions::screenshotTimes, 0, MAX_SECONDS)),
+      Valued("--deep-link", "URL", "Deliver a deep link URL to the game at start-up",
+             Text(&AppOptions::deepLink)),
+      Valued("--push-message", "KEY=VALUE[,...]",
+             "Deliver a remote message with this data once the cloud services are ready", ReadPushData),
+      Valued("--game-services", "on|off", "Game services sign-in: on (default) or off",
+             Choice<bool>(&AppOptions::gameServices, {{"on", true}, {"off", false}})),
+      Flag("--start-match", &AppOptions::startMatch,
+           "Start a match right after start-up, skipping the screens"),
+      Flag("--autoplay", &AppOptions::autoplay,
+           "A bot plays whole tournaments through the screens and spends its diamonds on the "
+           "customization screen after each (with --start-match: that match only)"),
+      Valued("--trace", "FILE",
+             "Write every match, screen and customization event and 10 samples a second to FILE "
+             "(JSON lines)",
+             OutputFile(&AppOptions::trace)),
+      Valued("--record", "FILE",
+             "Write the human's taps, keys and typed text with their frame numbers, each frame's time "
+             "and the screen's size to FILE",
+             OutputFile(&AppOptions::record)),
+      Valued("--replay", "FILE",
+             "Feed the inputs and frame times recorded in FILE back in (headless: its screen sizes too)",
+             InputFile(&AppOptions::replay)),
+      Valued("--frame-stats", "FILE",
+             "Write one line per frame to FILE: wall time, CPU time, draw calls, triangles, page faults",
+             OutputFile(&AppOptions::frameStats)),
+      Valued("--tournaments", "N", "Stop after N finished tournaments",
+             WholeNumber(&AppOptions::tournaments, 1, 1000000)),
+      Valued("--ads", "available|none|fail",
+             "Rewarded videos: available (default), none (none loaded) or fail (showing fails)",
+             Choice<AdsMode>(
+                 &AppOptions::ads,
+                 {{"available", AdsMode::Available}, {"none", AdsMode::None}, {"fail", AdsMode::Fail}})),
+      Flag("--dev", &AppOptions::dev, "A development run: rewarded videos succeed at once"),
+      Valued("--open-screen", "TYPE[:ARGS]",
+             "Open one screen over the arena at start-up, e.g. DiamondScreen:0,4", ReadOpenScreen),
+  };
+  return table;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// Whether two paths name one file, whether or not it exists yet.
+bool SamePlace(const fs::path& a, const fs::path& b) {
+  if (SameFile(a, b)) return true;
+  std::error_code ea, eb;
+  const auto ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const auto cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return ea || eb ? a.lexically_normal() == b.lexically_normal() : ca == cb;
+}
+
+// Rules between options, checked once every value is read: an error text, or nothing.
+std::optional<std::string> CheckCombination(const AppOptions& o) {
+  if (o.record && o.replay && (SameFile(*o.record, *o.replay) || *o.record == *o.replay))
+    return "--record and --replay must be different files";
+  // The statistics file is emptied at start-up: it must not be a file the run reads or writes too.
+  if (o.frameStats) {
+    const std::pair<const char*, const std::optional<fs::path>*> others[] = {{"--trace", &o.trace},
+                                                                             {"--record", &o.record},
+                                                                             {"--replay", &o.replay},
+                                                                             {"--screenshot", &o.screenshot}};
+    for (const auto& [name, other] : others) {
+      if (*other && SamePlace(*o.frameStats, **other))
+        return std::string("--frame-stats and ") + name + " must name different files";
+    }
+  }
+  if (!o.screenshotTimes.empty() && !o.screenshot) return "--at needs --screenshot FILE";
+  if (o.screenshot && o.headless)
+    return "--screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)";
+  return std::nullopt;
+}
+
+std::optional<fs::path> XdgDir(const char* variable, const char* fallback) {
+  if (const char* v = std::getenv(variable); v && *v && fs::path(v).is_absolute())
+    return fs::path(v) / "rimrivals";
+  const auto home = HomeFolder();
+  if (!home) return std::nullopt;
+  return *home / fallback / "rimrivals";
 }
 
 }  // namespace
+
+namespace readers {
+
+namespace {
+
+bool ReadWhole(const std::string& text, long long low, long long high, long long& value, std::string& error) {
+  const char* end = text.data() + text.size();
+  const bool digits = AllDigits(text) || (text[0] == '-' && AllDigits(std::string_view(text).substr(1)));
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (!digits || ec != std::errc() || ptr != end || value < low || value > high) {
+    error = "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+OptionReader WholeNumber(std::optional<long long> AppOptions::*field, long long low, long long high) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    long long value = 0;
+    if (!ReadWhole(text, low, high, value, error)) return false;
+    o.*field = value;
+    return true;
+  };
+}
+
+OptionReader WholeNumber(std::optional<int> AppOptions::*field, int low, int high) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    long long value = 0;
+    if (!ReadWhole(text, low, high, value, error)) return false;
+    o.*field = static_cast<int>(value);
+    return true;
+  };
+}
+
+OptionReader Unsigned64(uint64_t AppOptions::*field, bool AppOptions::*given) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (!AllDigits(text) || ec != std::errc() || ptr != end) {
+      error = "expected a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max());
+      return false;
+    }
+    o.*field = value;
+    o.*given = true;
+    return true;
+  };
+}
+
+namespace {
+
+bool ReadSeconds(const std::string& text, double low, bool lowIncluded, double high, double& value,
+                 std::string& error) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  const bool inRange = (lowIncluded ? value >= low : value > low) && value <= high;
+  // strtod also takes hexadecimal, "inf" and "nan"; a time is written in plain decimals.
+  const bool plain = text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  if (!plain || *end != '\0' || errno == ERANGE || !std::isfinite(value) || !inRange) {
+    error = std::string("expected a number of seconds ") + (lowIncluded ? "from " : "above ") +
+            fmt::format("{:g} to {:g}", low, high);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+OptionReader Seconds(std::optional<double> AppOptions::*field, double low, bool lowIncluded, double high) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    double value = 0;
+    if (!ReadSeconds(text, low, lowIncluded, high, value, error)) return false;
+    o.*field = value;
+    return true;
+  };
+}
+
+OptionReader SecondsList(std::vector<double> AppOptions::*field, double low, double high) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    double value = 0;
+    if (!ReadSeconds(text, low, true, high, value, error)) return false;
+    (o.*field).push_back(value);
+    return true;
+  };
+}
+
+OptionReader Text(std::optional<std::string> AppOptions::*field) {
+  return [=](const std::string& text, AppOptions& o, std::string&) {
+    o.*field = text;
+    return true;
+  };
+}
+
+OptionReader Folder(fs::path AppOptions::*field, bool AppOptions::*given) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(text, ec) && !fs::is_directory(text, ec)) {
+      error = "'" + text + "' is not a folder";
+      return false;
+    }
+    o.*field = text;
+    o.*given = true;
+    return true;
+  };
+}
+
+OptionReader OutputFile(std::optional<fs::path> AppOptions::*field) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    if (auto why = CheckOutputFile(text)) {
+      error = *why;
+      return false;
+    }
+    o.*field = text;
+    return true;
+  };
+}
+
+OptionReader InputFile(std::optional<fs::path> AppOptions::*field) {
+  return [=](const std::string& text, AppOptions& o, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::status(text, ec);
+    if (!fs::exists(status)) {
+      error = "cannot read " + text + ": no such file";
+    } else if (fs::is_directory(status)) {
+      error = "cannot read " + text + ": it is a folder";
+    } else if (::access(text.c_str(), R_OK) != 0) {
+      error = "cannot read " + text + ": " + std::strerror(errno);
+    } else {
+      o.*field = text;
+      return true;
+    }
+    return false;
+  };
+}
+
+}  // namespace readers
 
 std::optional<game::MenuType> ScreenType(const std::string& type) { return game::MenuTypeFromName(type); }
 
@@ -95,87 +388,64 @@ bool ParseOpenScreen(const std::string& text, OpenScreen& screen, std::string& e
   return true;
 }
 
-std::filesystem::path DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
-
-std::filesystem::path DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
+std::optional<std::string> CheckOutputFile(const fs::path& path) {
+  const std::string name = path.string();
+  if (!path.has_filename()) return "'" + name + "' names a folder, not a file";
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (fs::is_directory(status)) return "cannot write " + name + ": it is a folder";
+  if (fs::exists(status)) {
+    if (::access(path.c_str(), W_OK) != 0) return "cannot write " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec))
+    return "cannot write " + name + ": there is no folder " + folder.string();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "cannot write " + name + ": " + folder.string() + ": " + std::strerror(errno);
+  return std::nullopt;
+}
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o, std::ostream& out,
                                 std::ostream& err) {
   CLI::App app{"Rim Rivals: a one-versus-one ragdoll dunk game.", "rimrivals"};
   app.set_version_flag("--version", std::string("rimrivals ") + RR_VERSION);
+  const auto& table = OptionTable();
+  auto fail = [&](const std::string& text) -> std::optional<int> {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    err << "rimrivals: " << line << "\n";
+    return 2;
+  };
 
-  long long frames = 0;
-  double seconds = 0;
-  std::string size;
-  std::string dataDir;
-  std::string checkCsv;
-  std::string screenshot;
-  std::vector<std::string> at;
+  // A flag that is handed a value ("--headless=yes") is refused here: the parser would read it as
+  // true or false.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    const size_t equals = arg.find('=');
+    if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
+    for (const OptionSpec& spec : table) {
+      if (!spec.value && arg.substr(0, equals) == spec.name)
+        return fail(std::string(spec.name) + " takes no value (got '" + std::string(arg) + "')");
+    }
+  }
 
-  app.add_flag("--headless", o.headless, "Run without window, GL context or audio device");
-  auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
-  auto* secondsOpt =
-      app.add_option("--seconds", seconds, "Stop after S seconds of game time")->type_name("S");
-  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
-  app.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/rimrivals)");
-  app.add_flag("--direct", o.direct, "Open the main scene without the boot scene");
-  app.add_flag("--print-store", o.printStore, "Print every stored key as key=value, sorted, and exit");
-  app.add_flag("--print-notifications", o.printNotifications,
-               "Print the scheduled notifications (id, due local time, title, text) and exit");
-  app.add_flag("--print-leaderboard", o.printLeaderboard,
-               "Print the kept leaderboard scores (leaderboard, rank, score, player) and exit");
-  auto* csvOpt = app.add_option("--check-csv", checkCsv, "Print how the CSV reader sees FILE, and exit")
-                     ->check(CLI::ExistingFile);
-  auto* sizeOpt = app.add_option("--size", size, "Window size WxH in pixels (default 540x960)");
-  app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
-  auto* shotOpt = app.add_option("--screenshot", screenshot, "Write PNG screenshots of the frame to FILE");
-  app.add_option("--at", at, "Game times in seconds for --screenshot (repeatable, or a comma list)")
-      ->delimiter(',');
-  std::string deepLink;
-  auto* deepLinkOpt =
-      app.add_option("--deep-link", deepLink, "Deliver a deep link URL to the game at start-up");
-  std::string pushMessage;
-  auto* pushOpt = app.add_option("--push-message", pushMessage,
-                                 "Deliver a remote message with this data once the cloud services are ready")
-                      ->type_name("KEY=VALUE[,...]");
-  std::string gameServices = "on";
-  app.add_option("--game-services", gameServices, "Game services sign-in: on (default) or off")
-      ->type_name("on|off")
-      ->check(CLI::IsMember({"on", "off"}).description(""));
-
-  app.add_flag("--start-match", o.startMatch, "Start a match right after start-up, skipping the screens");
-  app.add_flag("--autoplay", o.autoplay,
-               "A bot plays whole tournaments through the screens (with --start-match: that match only)");
-  std::string trace;
-  std::string record;
-  std::string replay;
-  auto* traceOpt =
-      app.add_option("--trace", trace,
-                     "Write every match and screen event and 10 samples a second to FILE (JSON lines)")
-          ->type_name("FILE");
-  auto* recordOpt =
-      app.add_option("--record", record,
-                     "Write the human's taps, keys and typed text with their frame numbers to FILE")
-          ->type_name("FILE");
-  auto* replayOpt =
-      app.add_option("--replay", replay, "Feed the inputs recorded in FILE back in")->type_name("FILE");
-  std::string frameStats;
-  auto* frameStatsOpt =
-      app.add_option("--frame-stats", frameStats,
-                     "Write one line per frame to FILE: wall time, CPU time, draw calls, triangles")
-          ->type_name("FILE");
-  int tournaments = 0;
-  auto* tournamentsOpt =
-      app.add_option("--tournaments", tournaments, "Stop after N finished tournaments")->type_name("N");
-  std::string ads = "available";
-  app.add_option("--ads", ads,
-                 "Rewarded videos: available (default), none (none loaded) or fail (showing fails)")
-      ->type_name("available|none|fail");
-  app.add_flag("--dev", o.dev, "A development run: rewarded videos succeed at once");
-  std::string openScreen;
-  auto* openScreenOpt = app.add_option("--open-screen", openScreen,
-                                       "Open one screen over the arena at start-up, e.g. DiamondScreen:0,4")
-                            ->type_name("TYPE[:ARGS]");
+  std::vector<std::pair<const OptionSpec*, CLI::Option*>> added;
+  for (const OptionSpec& spec : table) {
+    CLI::Option* option = nullptr;
+    if (!spec.value) {
+      option = app.add_flag(spec.name, spec.help);
+    } else {
+      option = app.add_option(spec.name, spec.help)->type_name(spec.value);
+      if (spec.repeatable) {
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
+      } else {
+        option->expected(1);
+      }
+    }
+    added.emplace_back(&spec, option);
+  }
 
   try {
     app.parse(argc, argv);
@@ -186,114 +456,72 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     out << app.version() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    err << "rimrivals: " << e.what() << " (see --help)\n";
-    return 2;
+    return fail(std::string(e.what()) + " (see --help)");
   }
 
-  if (*framesOpt) {
-    if (frames < 1) {
-      err << "rimrivals: --frames: expected a whole number of at least 1\n";
-      return 2;
+  for (const auto& [spec, option] : added) {
+    if (option->count() == 0) continue;
+    if (!spec->value) {
+      o.*(spec->flag) = true;
+      continue;
     }
-    o.frames = frames;
-  }
-  if (*secondsOpt) {
-    if (!(seconds > 0) || seconds > 1e7) {
-      err << "rimrivals: --seconds: expected a positive number of seconds\n";
-      return 2;
+    std::vector<std::string> values;
+    for (const std::string& given : option->results()) {
+      // A comma list is split here, so that an empty piece ("1,,2") is refused like an empty value.
+      if (!spec->repeatable) {
+        values.push_back(given);
+        continue;
+      }
+      for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = given.find(',', start);
+        values.push_back(given.substr(start, comma == std::string::npos ? comma : comma - start));
+      }
     }
-    o.seconds = seconds;
-  }
-  o.seedGiven = seedOpt->count() > 0;
-  o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-  if (*csvOpt) o.checkCsv = checkCsv;
-  if (*sizeOpt) {
-    if (!ParseSize(size, o.width, o.height)) {
-      err << "rimrivals: --size: expected WxH such as 540x960, got '" << size << "'\n";
-      return 2;
-    }
-    if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
-      err << "rimrivals: --size: each side must be between 64 and 16384 pixels\n";
-      return 2;
-    }
-  }
-  if (*shotOpt) o.screenshot = screenshot;
-  if (*deepLinkOpt) o.deepLink = deepLink;
-  if (*pushOpt) {
-    engine::PushData data;
-    if (std::string why; !ParsePushData(pushMessage, data, why)) {
-      err << "rimrivals: --push-message: " << why << "\n";
-      return 2;
-    }
-    o.pushMessage = std::move(data);
-  }
-  o.gameServices = gameServices == "on";
-  if (*traceOpt) o.trace = trace;
-  if (*recordOpt) o.record = record;
-  if (*replayOpt) o.replay = replay;
-  if (*frameStatsOpt) o.frameStats = frameStats;
-  if (*tournamentsOpt) {
-    if (tournaments < 1) {
-      err << "rimrivals: --tournaments: expected a whole number of at least 1\n";
-      return 2;
-    }
-    o.tournaments = tournaments;
-  }
-  if (ads == "available")
-    o.ads = AdsMode::Available;
-  else if (ads == "none")
-    o.ads = AdsMode::None;
-  else if (ads == "fail")
-    o.ads = AdsMode::Fail;
-  else {
-    err << "rimrivals: --ads: expected available, none or fail\n";
-    return 2;
-  }
-  if (*openScreenOpt) {
-    OpenScreen screen;
-    if (std::string error; !ParseOpenScreen(openScreen, screen, error)) {
-      err << "rimrivals: " << error << "\n";
-      return 2;
-    }
-    o.openScreen = screen;
-  }
-  if (o.record && o.replay && std::filesystem::path(*o.record) == std::filesystem::path(*o.replay)) {
-    err << "rimrivals: --record and --replay must name different files\n";
-    return 2;
-  }
-  // The statistics file is emptied at start-up: it must not be a file the run reads or writes too.
-  if (o.frameStats) {
-    const std::pair<const char*, const std::optional<std::filesystem::path>*> others[] = {
-        {"--trace", &o.trace},
-        {"--record", &o.record},
-        {"--replay", &o.replay},
-        {"--screenshot", &o.screenshot}};
-    for (const auto& [name, other] : others) {
-      if (*other && SameFile(*o.frameStats, **other)) {
-        err << "rimrivals: --frame-stats and " << name << " must name different files\n";
-        return 2;
+    for (const std::string& value : values) {
+      std::string error;
+      if (value.empty()) return fail(std::string(spec->name) + ": needs a value, not an empty text");
+      if (!spec->read(value, o, error)) {
+        if (error.find(value) == std::string::npos) error += ", got '" + value + "'";
+        return fail(std::string(spec->name) + ": " + error);
       }
     }
   }
-  for (const std::string& s : at) {
-    char* end = nullptr;
-    double t = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !(t >= 0)) {
-      err << "rimrivals: --at: '" << s << "' is not a time in seconds\n";
-      return 2;
-    }
-    o.screenshotTimes.push_back(t);
-  }
+  if (auto error = CheckCombination(o)) return fail(*error);
+
+  if (!o.dataDirGiven) o.dataDir = DefaultDataDir().value_or(fs::path());
   if (o.screenshot && o.screenshotTimes.empty()) o.screenshotTimes.push_back(1.0);
-  if (!o.screenshotTimes.empty() && !o.screenshot) {
-    err << "rimrivals: --at needs --screenshot FILE\n";
-    return 2;
+  // A screenshot after the end is never taken; the run still goes on.
+  std::optional<double> end = o.seconds;
+  if (o.frames) {
+    const double byFrames = static_cast<double>(*o.frames) * engine::Engine::HEADLESS_FRAME_TIME;
+    end = end ? std::min(*end, byFrames) : byFrames;
   }
-  if (o.screenshot && o.headless) {
-    err << "rimrivals: --screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)\n";
-    return 2;
+  for (double t : o.screenshotTimes) {
+    if (end && t > *end + 1e-9)
+      err << "rimrivals: warning: --at " << fmt::format("{:g}", t) << " comes after the end of the run ("
+          << fmt::format("{:g}", *end) << " s); no screenshot is taken then\n";
   }
   return std::nullopt;
 }
+
+std::optional<fs::path> HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home && fs::path(home).is_absolute())
+    return fs::path(home);
+  // Without HOME, the user database says where home is.
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return std::nullopt;
+  const fs::path dir = found->pw_dir;
+  std::error_code ec;
+  // Accounts without a home name a folder that is not there ("/nonexistent").
+  if (!dir.is_absolute() || !fs::is_directory(dir, ec)) return std::nullopt;
+  return dir;
+}
+
+std::optional<fs::path> DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+
+std::optional<fs::path> DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
 
 }  // namespace rr

@@ -1,7 +1,9 @@
 // The SQLite save store: a setter with a durable flush (median and p99 as counters, in microseconds),
-// a setter alone, and opening a save of 100 keys and reading every one.
+// a flush while another process holds the write lock (it must give up within a few milliseconds, the
+// frame goes on), a setter alone, and opening a save of 100 keys and reading every one.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +81,31 @@ void BM_SetStringAndFlush(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SetStringAndFlush)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_FlushWhileLocked(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  BenchFolder folder("locked");
+  engine::SqliteStoreDef def{folder.Path()};
+  def.retryIntervalMs = 0;  // every flush goes to the disk and meets the lock
+  engine::SqliteStore store(def);
+  sqlite3* other = nullptr;
+  sqlite3_open((folder.Path() / engine::SqliteStore::FILE_NAME).c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  std::vector<double> micros;
+  int i = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    store.SetInt("Coins", ++i);
+    benchmark::DoNotOptimize(store.Flush());
+    auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    micros.push_back(elapsed * 1e6);
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  PublishPercentiles(state, micros);
+}
+BENCHMARK(BM_FlushWhileLocked)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 void BM_SetIntWithoutFlush(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warn);

@@ -41,6 +41,14 @@ constexpr vec4 ORANGE{1.00f, 0.55f, 0.12f, 1};
 constexpr vec4 TEAL{0.10f, 0.76f, 0.72f, 1};
 constexpr vec4 WHITE{1, 1, 1, 1};
 constexpr vec4 SEAT{0.13f, 0.15f, 0.30f, 1};
+// Width of the bounds box on screens the match controller leaves as they are (aspect 1.6 to 2): as on
+// tall ones, so a 16:9 screen shows the arena at its full size with the body margin beside it.
+constexpr float DEFAULT_BOUNDS_WIDTH = 6.5f;
+// The scoring zones' heights, and the space between the ring's zone and the one under it: more than
+// the pelvis collider is long.
+constexpr float ZONE1_HEIGHT = 1.2f;
+constexpr float ZONE3_HEIGHT = 0.3f;
+constexpr float ZONE_GAP = 0.62f;
 
 // The crowd and the planks vary by a fixed little generator, so the arena looks the same every run
 // and building it never draws from the game's own random numbers.
@@ -201,6 +209,8 @@ constexpr int CROWD_ROWS = 5;
 constexpr float STANDS_FRONT_Z = 6.6f;
 constexpr float ROW_DEPTH = 0.85f;
 constexpr float ROW_RISE = 0.75f;
+// Depth of the score plates: at the front edge of the floor the camera sees.
+constexpr float PLATE_Z = -1.9f;
 
 // The crowd: chunky figures, one mesh for all of them. Only the camera's side of each figure is built, in
 // few facets: at 540 x 960 a head is about twelve pixels across, and the crowd was half the frame's
@@ -316,28 +326,62 @@ engine::Node* BuildCameraFlashes(engine::Scene& scene) {
 
 // ---- Dressing ----------------------------------------------------------------------------------------
 
-// Bright advertising boards along the front of the stands; each side in its own group at its parent's
-// origin, so the layout can shift them for the screen's shape.
+// Bright advertising boards along the front of the stands, each side in its own group at its parent's
+// origin, so the layout can shift them for the screen's shape. Every board has its own stretch of the
+// row, so none covers another. Slogans sit only on the boards that every supported screen shows whole
+// (the view is narrowest at the boards' depth on the tallest screens, where the layout also shifts
+// both groups right); further out, where some screens cut a board off, chevrons point at the hoop.
+struct BoardDef {
+  /// Distance of the board's centre from the middle of the court, and its width.
+  float offset;
+  float width;
+  /// The slogan of the left and of the right board at this place; none on the outer boards.
+  const char* slogans[2];
+};
+
+constexpr float BOARD_Y = 0.6f;
+constexpr float BOARD_HEIGHT = 0.8f;
+constexpr float BOARD_FRAME = 0.1f;
+constexpr float SLOGAN_SIZE = 0.36f;
+constexpr BoardDef BOARDS[] = {
+    {1.75f, 2.3f, {"RIM RIVALS", "SLAM CITY"}}, {4.1f, 2.0f, {"DUNK IT!", "DUNK IT!"}},
+    {6.4f, 2.2f, {nullptr, nullptr}},           {8.75f, 2.2f, {nullptr, nullptr}},
+    {11.1f, 2.2f, {nullptr, nullptr}},
+};
+
 void BuildSideBoards(engine::Scene& scene, ArenaNodes& nodes) {
   engine::Node* boards = scene.CreateNode("SideBoards");
   const char* names[2] = {"LeftBoardGroup", "RightBoardGroup"};
+  const float frontZ = STANDS_FRONT_Z - 0.37f;
+  auto chevron = std::make_shared<Material>(vec4(1, 1, 1, 0.9f), MaterialMode::Unlit);
   for (int side = 0; side < 2; ++side) {
     engine::Node* group = scene.CreateNode(names[side], boards);
     const float sign = side == 0 ? -1.0f : 1.0f;
     auto frames = std::make_shared<Mesh>();
-    for (int i = 0; i < 3; ++i) {
-      const float x = sign * (2.2f + 3.3f * float(i));
-      const vec4 face = (i + side) % 2 ? ORANGE : TEAL;
-      AppendMesh(*frames, *Mesh::Box({3.1f, 1.0f, 0.12f}), Pose({x, 0.6f, STANDS_FRONT_Z - 0.3f}),
-                 {0.1f, 0.1f, 0.12f, 1});
-      const std::string panelName = std::string(names[side]) + "Panel" + std::to_string(i + 1);
-      auto lit = std::make_shared<Material>(face, MaterialMode::Unlit);
-      AddMesh(scene, group, panelName.c_str(), Mesh::Quad({2.9f, 0.8f}), lit,
-              {x, 0.6f, STANDS_FRONT_Z - 0.37f});
-      const char* slogans[3] = {"RIM RIVALS", "DUNK IT!", "SLAM CITY"};
-      engine::Node* t = AddText(scene, group, "Slogan", slogans[(i + side) % 3],
-                                {x, 0.6f, STANDS_FRONT_Z - 0.39f}, 0.42f, WHITE);
-      t->GetComponent<engine::TextMesh>()->sortingOrder = 1;
+    int index = 0;
+    for (const BoardDef& def : BOARDS) {
+      const float x = sign * def.offset;
+      const vec4 face = (index + side) % 2 ? ORANGE : TEAL;
+      engine::Node* board = scene.CreateNode("Board" + std::to_string(++index), group);
+      board->SetLocalPosition({x, BOARD_Y, frontZ});
+      AppendMesh(*frames, *Mesh::Box({def.width + 2 * BOARD_FRAME, BOARD_HEIGHT + 2 * BOARD_FRAME, 0.12f}),
+                 Pose({x, BOARD_Y, STANDS_FRONT_Z - 0.3f}), {0.1f, 0.1f, 0.12f, 1});
+      AddMesh(scene, board, "Panel", Mesh::Quad({def.width, BOARD_HEIGHT}),
+              std::make_shared<Material>(face, MaterialMode::Unlit));
+      if (const char* slogan = def.slogans[side]) {
+        engine::Node* t = AddText(scene, board, "Slogan", slogan, {0, 0, -0.02f}, SLOGAN_SIZE, WHITE);
+        t->GetComponent<engine::TextMesh>()->sortingOrder = 1;
+        continue;
+      }
+      // Chevrons pointing at the hoop: two bars each, one mesh per board.
+      auto marks = std::make_shared<Mesh>();
+      const auto bar = Mesh::Box({0.34f, 0.09f, 0.01f});
+      for (float u = -def.width * 0.5f + 0.35f; u < def.width * 0.5f - 0.2f; u += 0.5f) {
+        for (float up : {1.0f, -1.0f}) {
+          AppendMesh(*marks, *bar, Pose({u, up * 0.11f, 0}, {0, 0, up * sign * 35.0f}), WHITE);
+        }
+      }
+      AddMesh(scene, board, "Chevrons", marks, chevron, {0, 0, -0.02f});
     }
     AddMesh(scene, group, "Frames", frames, Lit({1, 1, 1, 1}, 0.4f));
   }
@@ -345,6 +389,8 @@ void BuildSideBoards(engine::Scene& scene, ArenaNodes& nodes) {
   nodes.rightBoardGroup = boards->GetChild(1);
 }
 
+// The score plates lie on the floor in front of the characters, low and near the camera, so on screen
+// they sit under the feet of a standing character at every screen shape and never cover them.
 void BuildScorePlates(engine::Scene& scene, ArenaNodes& nodes) {
   engine::Node* plates = scene.CreateNode("ScorePlates");
   const char* anchors[2] = {"PlayerScoreAnchor", "AIScoreAnchor"};
@@ -352,15 +398,15 @@ void BuildScorePlates(engine::Scene& scene, ArenaNodes& nodes) {
   for (int side = 0; side < 2; ++side) {
     const float sign = side == 0 ? -1.0f : 1.0f;
     engine::Node* anchor = scene.CreateNode(anchors[side], plates);
-    anchor->SetLocalPosition({sign * 2.3f, 0, -0.7f});
+    anchor->SetLocalPosition({sign * 2.3f, 0, PLATE_Z});
     engine::Node* plate = scene.CreateNode(names[side], anchor);
     const vec4 colour = side == 0 ? ORANGE : TEAL;
-    // A wedge-shaped plaque tilted up at the camera, with the score on it.
-    engine::Node* body = AddMesh(scene, plate, "Plate", Mesh::Box({1.5f, 0.62f, 0.18f}),
-                                 Lit({0.12f, 0.13f, 0.18f, 1}, 0.5f), {0, 0.28f, 0}, {-25, 0, 0});
-    AddMesh(scene, body, "Face", Mesh::Quad({1.36f, 0.5f}),
-            std::make_shared<Material>(colour, MaterialMode::Unlit), {0, 0, -0.095f});
-    engine::Node* score = AddText(scene, body, "ScoreText", "0", {0, 0.0f, -0.11f}, 0.46f, WHITE);
+    // A low plaque leaning back, its face turned up at the camera, with the score on it.
+    engine::Node* body = AddMesh(scene, plate, "Plate", Mesh::Box({1.5f, 0.42f, 0.14f}),
+                                 Lit({0.12f, 0.13f, 0.18f, 1}, 0.5f), {0, 0.2f, 0}, {22, 0, 0});
+    AddMesh(scene, body, "Face", Mesh::Quad({1.36f, 0.34f}),
+            std::make_shared<Material>(colour, MaterialMode::Unlit), {0, 0, -0.075f});
+    engine::Node* score = AddText(scene, body, "ScoreText", "0", {0, 0.0f, -0.09f}, 0.34f, WHITE);
     score->GetComponent<engine::TextMesh>()->sortingOrder = 1;
     (side == 0 ? nodes.playerScore : nodes.aiScore) = plate;
   }
@@ -430,23 +476,34 @@ void BuildHoopGroup(engine::Scene& scene, ArenaNodes& nodes) {
   nodes.gloveGroup = scene.CreateNode("GloveGroup", group);
   auto* hoop = group->AddComponent<game::HoopController>();
   hoop->visualGroup = nodes.visualGroup;
-  // Three zones stacked on the ring's axis, inside its opening: above, in and under the ring. They
-  // touch, so a falling body always meets 1, 2, 3 in turn, and are narrower than the ring so a body
-  // passing beside the hoop touches none.
+  // Three zones on the ring's axis, for the pelvis alone (the one bone on the scoring layer). Zone 2
+  // is a thin disc in the lower half of the ring's tube: nothing reaches it from the side, only
+  // through the opening. Zone 1 sits right on top of it, over the opening, so a rise that just
+  // clears the ring and drops back counts, and a body that slides in off the rim meets it first.
+  // Zone 3 hangs ZONE_GAP under the disc, more than the pelvis is long, so the pelvis is never in
+  // both: after 2 it must enter 3 afresh, and leaving 3 (down, or back up after a bounce in the net)
+  // completes the pass. It is narrower than the opening, so a body that drops beside the ring does
+  // not swing into it under the rim.
+  // Entries of one physics step are reported in the order the zones were made. A fast rise can reach
+  // the disc and zone 1 in the same step (their lower faces are close); the disc is made first, so
+  // it is seen first and the rise leaves the pass at 1, as it should. No fall reaches two zones in
+  // one step: zone 1 is tall and zone 3 far below.
   struct ZoneDef {
     int index;
-    float centreY;
-    float height;
-    float width;
+    float bottom;
+    float top;
+    float halfWidth;
   };
   const float inner = RING_RADIUS - RING_TUBE;
-  const ZoneDef zones[3] = {
-      {1, 0.65f, 0.8f, inner * 1.5f}, {2, 0.0f, 0.5f, inner * 1.7f}, {3, -0.65f, 0.8f, inner * 1.4f}};
+  const float discTop = -RING_TUBE * 0.5f;
+  const ZoneDef zones[3] = {{2, -RING_TUBE, discTop, inner - 0.05f},
+                            {1, discTop, discTop + ZONE1_HEIGHT, inner - 0.05f},
+                            {3, -RING_TUBE - ZONE_GAP - ZONE3_HEIGHT, -RING_TUBE - ZONE_GAP, inner * 0.7f}};
   for (const ZoneDef& z : zones) {
     engine::Node* n = scene.CreateNode("Zone" + std::to_string(z.index), group);
-    n->SetLocalPosition({0, z.centreY, 0});
+    n->SetLocalPosition({0, (z.bottom + z.top) * 0.5f, 0});
     auto* box = n->AddComponent<engine::BoxCollider>();
-    box->SetSize({z.width, z.height, z.width});
+    box->SetSize({z.halfWidth * 2, z.top - z.bottom, z.halfWidth * 2});
     box->SetTrigger(true);
     n->AddComponent<game::HoopCollider>()->myIndex = z.index;
   }
@@ -484,7 +541,7 @@ ArenaNodes BuildArena(engine::Scene& scene) {
   ArenaNodes nodes;
   BuildLight(scene);
   nodes.bounds = scene.CreateNode("Bounds");
-  nodes.bounds->SetLocalScale({8, 24, 0.65f});
+  nodes.bounds->SetLocalScale({DEFAULT_BOUNDS_WIDTH, 24, 0.65f});
   BuildCourt(scene);
   BuildStands(scene);
   nodes.cameraFlashes = BuildCameraFlashes(scene);

@@ -3,20 +3,22 @@
 // with its scoring zones, the stand points of the two characters and the anchors the match effects use.
 //
 // Frame: x to the right, y up, the camera on -z looking along +z; the floor's top at y = 0, the ring
-// at y = 8 above x = 0, the bounds box centred on x = 0 with its top at y = 12.
+// at y = 4 above x = 0, the bounds box centred on x = 0 with its top at y = 12.
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
 namespace content {
 
-/// Height of the ring's centre above the floor.
-inline constexpr float HOOP_HEIGHT = 8.0f;
+/// Height of the ring's centre above the floor: a dunk away for a standing character, and low enough
+/// that the opponent, which holds still over the middle of the arena, falls a long way before it jumps
+/// again instead of hovering near the roof.
+inline constexpr float HOOP_HEIGHT = 4.0f;
 /// Where the characters stand, either side of the hoop.
 inline constexpr float STAND_X = 2.4f;
 
 struct ArenaNodes {
-  /// "Bounds": its local scale is the box the characters are kept in (default 8 × 24 × 0.65).
+  /// "Bounds": its local scale is the box the characters are kept in (default 6.5 × 24 × 0.65).
   engine::Node* bounds = nullptr;
   /// "HoopGroup" with the HoopController and the zones "Zone1".."Zone3"; the match moves it.
   engine::Node* hoopGroup = nullptr;

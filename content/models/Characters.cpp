@@ -230,16 +230,17 @@ struct BoneDef {
   int layer;
 };
 
-// Masses add up to about 2.7: two or three quick taps (impulses of 4..15 up) lift a standing character
-// to the ring against gravity. The force bones are the heaviest, so a tap's kick stays in the body
-// instead of stretching the neck or hips.
-constexpr float PELVIS_MASS = 0.66f;
-constexpr float CHEST_MASS = 0.54f;
-constexpr float HEAD_MASS = 0.60f;
-constexpr float UPPER_ARM_MASS = 0.10f;
-constexpr float LOWER_ARM_MASS = 0.08f;
-constexpr float UPPER_LEG_MASS = 0.17f;
-constexpr float LOWER_LEG_MASS = 0.13f;
+// Masses add up to about 3.4: a tap every 0.4 s climbs slowly toward the ring, and the opponent's
+// quicker beat, never letting go at the sides, is not enough to keep it pinned under the roof. The
+// force bones are the heaviest, so a tap's kick stays in the body instead of stretching the neck or
+// hips.
+constexpr float PELVIS_MASS = 0.82f;
+constexpr float CHEST_MASS = 0.68f;
+constexpr float HEAD_MASS = 0.75f;
+constexpr float UPPER_ARM_MASS = 0.12f;
+constexpr float LOWER_ARM_MASS = 0.10f;
+constexpr float UPPER_LEG_MASS = 0.21f;
+constexpr float LOWER_LEG_MASS = 0.16f;
 
 const BoneDef BONES[] = {
     {"Root",
@@ -247,7 +248,7 @@ const BoneDef BONES[] = {
      {0, CHARACTER_PELVIS_HEIGHT, 0},
      0,
      PELVIS_MASS,
-     0.21f,
+     0.18f,
      0.58f,
      0,
      {0, 0, 0},
@@ -261,7 +262,7 @@ const BoneDef BONES[] = {
      0.80f,
      1,
      {0, 0.42f, 0},
-     CHARACTER_BODY_LAYER},
+     CHARACTER_LIMB_LAYER},
     {"Root/Spine/Head",
      "Root/Spine",
      {0, 0.92f, 0},
@@ -271,7 +272,7 @@ const BoneDef BONES[] = {
      0.86f,
      1,
      {0, 0.42f, 0},
-     CHARACTER_BODY_LAYER},
+     CHARACTER_LIMB_LAYER},
     {"Root/Spine/UpperArm.L",
      "Root/Spine",
      {0.41f, 0.66f, 0},
@@ -354,8 +355,9 @@ const BoneDef BONES[] = {
      CHARACTER_LIMB_LAYER},
 };
 
-// Linear drag keeps flights readable without eating the jump; angular drag calms the tumble.
-constexpr float BONE_DRAG = 0.1f;
+// Linear drag keeps flights readable and damps the sideways drift, so a character that stops tapping
+// over the middle drops there instead of sailing on; angular drag calms the tumble.
+constexpr float BONE_DRAG = 1.75f;
 constexpr float BONE_ANGULAR_DRAG = 1.6f;
 // A tap lands off the head's centre and would spin that light bone at up to 150 rad/s, faster than
 // the joint limits can hold; two turns a second still reads as a tumble.

@@ -7,8 +7,10 @@
 //   "Root" (pelvis) - "Spine" (chest) - "Head"
 //                   \ "UpperLeg.L/R" - "LowerLeg.L/R"
 //   "Spine"         \ "UpperArm.L/R" - "LowerArm.L/R"
-// Each bone carries a rigid body and a capsule collider; torso and head on layer 8 (what the hoop
-// counts), limbs on layer 12. ".L" is the character's left, on +x as it faces the camera.
+// Each bone carries a rigid body and a capsule collider. Only the pelvis is on layer 8, what the hoop
+// counts: one collider, so a pass through the ring's zones is one clean 1, 2, 3 however the body
+// tumbles; the chest, the head and the limbs are on layer 12. ".L" is the character's left, on +x as
+// it faces the camera.
 
 #include <vector>
 
@@ -18,7 +20,7 @@
 namespace content {
 
 inline constexpr int CHARACTER_COUNT = 16;
-/// Layers of the torso and head colliders, and of the limbs.
+/// Layers of the pelvis's collider (the scoring layer), and of every other bone's.
 inline constexpr int CHARACTER_BODY_LAYER = 8;
 inline constexpr int CHARACTER_LIMB_LAYER = 12;
 /// Height of the pelvis bone above the feet when standing.

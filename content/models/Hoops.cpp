@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "content/models/Arena.h"
 #include "content/models/MeshKit.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Cloth.h"
@@ -249,17 +250,17 @@ const HoopStyle STYLES[HOOP_COUNT] = {
 // ---- Parts -------------------------------------------------------------------------------------------
 
 // Backboard: its front face is 0.3 behind the ring's back edge; the ring sits near its bottom.
-constexpr float BOARD_WIDTH = 2.9f;
+constexpr float BOARD_WIDTH = 3.4f;
 constexpr float BOARD_HEIGHT = 1.8f;
 constexpr float BOARD_DEPTH = 0.1f;
 constexpr float BOARD_CENTER_Y = 0.72f;
 constexpr float BOARD_FRONT_Z = RING_RADIUS + 0.3f;
-// The floor is 8 below the ring in the arena; poles reach a little further so a dip never shows a gap.
-constexpr float FLOOR_BELOW_RING = 8.3f;
+// Poles reach a little below the arena's floor, so a dip of the shaking hoop never shows a gap.
+constexpr float FLOOR_BELOW_RING = HOOP_HEIGHT + 0.3f;
 // Net: pinned just inside the ring, narrowing to its bottom.
 constexpr float NET_TOP_RADIUS = RING_RADIUS - 0.04f;
-constexpr float NET_BOTTOM_RADIUS = 0.56f;
-constexpr float NET_LENGTH = 1.15f;
+constexpr float NET_BOTTOM_RADIUS = 0.74f;
+constexpr float NET_LENGTH = 1.3f;
 constexpr int NET_SEGMENTS = 16;
 constexpr int NET_ROWS = 6;
 
@@ -358,7 +359,8 @@ void BuildSupport(engine::Scene& scene, engine::Node& visual, const HoopStyle& s
       AppendMesh(*parts, *Mesh::Sphere(0.2f, 12, 8), Pose({0, 0.98f, poleZ}), s.support);
       // A padded wrap on the pole at head height of a standing player.
       AppendMesh(*parts, *cylinder,
-                 Strut({0, -7.9f, poleZ}, {0, -6.2f, poleZ}) * glm::scale(glm::mat4(1), {0.24f, 1, 0.24f}),
+                 Strut({0, 0.1f - HOOP_HEIGHT, poleZ}, {0, 1.8f - HOOP_HEIGHT, poleZ}) *
+                     glm::scale(glm::mat4(1), {0.24f, 1, 0.24f}),
                  s.trim);
       break;
     }

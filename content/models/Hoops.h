@@ -16,7 +16,7 @@ namespace content {
 
 inline constexpr int HOOP_COUNT = 12;
 /// Radius from the ring's centre to the middle of its tube, and the tube's radius (world units).
-inline constexpr float RING_RADIUS = 0.95f;
+inline constexpr float RING_RADIUS = 1.2f;
 inline constexpr float RING_TUBE = 0.065f;
 /// The solid colliders around the rim.
 inline constexpr int RIM_COLLIDER_COUNT = 8;

@@ -43,6 +43,9 @@ namespace content {
 
 namespace {
 
+// How far off-screen the characters and the hoop wait before they slide in (world units).
+constexpr float HOOP_START_OFFSET = 12;
+
 // Catalog group sizes: common, rare, legendary.
 constexpr int CHARACTER_GROUPS[] = {6, 6, 4};
 constexpr int HOOP_GROUPS[] = {6, 4, 2};
@@ -78,8 +81,9 @@ engine::Node* BuildManagers(engine::Scene& scene) {
   managers->AddComponent<game::GameTuningValues>();
   managers->AddComponent<game::GameStateManager>();
   auto* data = managers->AddComponent<game::GameData>();
-  // The face of an opponent not met yet, on the bracket.
+  // What is not revealed yet: an opponent not met on the bracket, a character or hoop still locked.
   data->emptyCharacterIcon = UnknownFacePicture();
+  data->emptyHoopIcon = UnknownHoopPicture();
   engine::Node* templates = managers->CreateChild("Templates");
   SplitGroups(BuildCharacterTemplates(scene, *templates), CHARACTER_GROUPS, data->charactersCommon,
               data->charactersRare, data->charactersLegendary);
@@ -129,6 +133,8 @@ void BuildMainScene(engine::Scene& scene) {
   auto* match = controllerNode->AddComponent<game::GameplayManager>();
   match->hoopGroup = arena.hoopGroup;
   match->envTopGroup = arena.envTopGroup;
+  // The ring is low in the view: the hoop starts far enough up to be out of sight before it slides in.
+  match->charHoopOffsetFromScreen = HOOP_START_OFFSET;
   controllerNode->AddComponent<game::InputController>();
 
   BuildCharacter(scene, "Player", game::CharacterType::Player, *arena.playerStandPoint);

@@ -43,6 +43,10 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
   return std::nullopt;
 }
 
+void Resources::DropByteOrderMark(std::string& text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& path) const {
   auto found = Locate(path);
   if (!found) {
@@ -52,7 +56,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path) const {
   std::ifstream in(*found, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  return text.str();
+  std::string content = text.str();
+  DropByteOrderMark(content);
+  return content;
 }
 
 }  // namespace engine

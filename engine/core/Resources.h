@@ -15,8 +15,11 @@ class Resources {
   Resources();
   void AddRoot(std::filesystem::path root) { roots.insert(roots.begin(), std::move(root)); }
   const std::vector<std::filesystem::path>& GetRoots() const { return roots; }
-  /// The text of a resource; the path may leave out its extension (.csv or .txt). Empty if missing.
+  /// The text of a resource, without a leading UTF-8 byte-order mark; the path may leave out its
+  /// extension (.csv or .txt). Empty if missing.
   std::optional<std::string> LoadText(const std::string& path) const;
+  /// Removes a leading UTF-8 byte-order mark, which editors may save and which is no part of the text.
+  static void DropByteOrderMark(std::string& text);
   /// Where a resource would be read from, if it exists.
   std::optional<std::filesystem::path> Locate(const std::string& path) const;
 

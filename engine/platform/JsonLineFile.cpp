@@ -19,6 +19,10 @@ JsonWriter JsonLineFile::BeginRecord() {
 
 bool JsonLineFile::Open() {
   if (out.is_open()) return true;
+  if (path.parent_path().empty()) {
+    Fail("there is no data folder");
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) {
@@ -29,6 +33,11 @@ bool JsonLineFile::Open() {
   if (!out) {
     Fail("cannot be opened for appending");
     return false;
+  }
+  // A last line cut short (a power cut in the middle of a write) is left as it is, but the next
+  // record starts a line of its own instead of being glued onto it.
+  if (std::ifstream in(path, std::ios::binary); in.seekg(-1, std::ios::end)) {
+    if (in.get() != '\n') out << '\n';
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A file that grows by one JSON line per record: opened for appending on first use, flushed per line.
+// A file whose last line was cut short gets a line feed first, so only that line stays broken. A path
+// without a folder (there is no data folder) is never written.
 
 #include <filesystem>
 #include <fstream>

@@ -112,6 +112,8 @@ std::optional<std::string> RecordFile::UnescapeField(std::string_view field) {
 RecordFile::Contents RecordFile::Read() const {
   Contents contents;
   std::error_code ec;
+  // Without a data folder there is nothing kept, and nothing is looked for in the working folder.
+  if (path.parent_path().empty()) return contents;
   if (!std::filesystem::exists(path, ec)) {
     if (ec) {
       contents.readable = false;
@@ -150,6 +152,10 @@ RecordFile::Contents RecordFile::Read() const {
 }
 
 bool RecordFile::Write(const std::vector<std::vector<std::string>>& records, std::string& why) const {
+  if (path.parent_path().empty()) {
+    why = "there is no data folder";
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) {

@@ -3,7 +3,8 @@
 // that says what the file holds (starting with '#'), then one record a line with its fields separated
 // by tabs; tab, line feed, carriage return and backslash inside a field are written \t \n \r \\.
 // A write replaces the whole file through a synced temporary file and a rename, so a crash leaves the
-// old file or the new one, never half of one.
+// old file or the new one, never half of one. A path without a folder (there is no data folder) is
+// never read or written.
 
 #include <cstddef>
 #include <filesystem>

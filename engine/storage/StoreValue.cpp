@@ -13,21 +13,26 @@ const char* KindName(StoreValue::Kind kind) {
   switch (kind) {
     case StoreValue::Kind::Integer: return "an integer";
     case StoreValue::Kind::Text: return "a text";
-    case StoreValue::Kind::Other: return "a value of another type";
+    case StoreValue::Kind::Real:
+    case StoreValue::Kind::Blob: return "a value of another type";
   }
   return "an unknown value";
 }
 
 }  // namespace
 
-StoreValue::StoreValue(Kind kind, int64_t integer, std::string text)
-    : kind(kind), integer(integer), text(std::move(text)) {}
+StoreValue::StoreValue(Kind kind, int64_t integer, double real, std::string text)
+    : kind(kind), integer(integer), real(real), text(std::move(text)) {}
 
-StoreValue StoreValue::Integer(int64_t value) { return StoreValue(Kind::Integer, value, {}); }
+StoreValue StoreValue::Integer(int64_t value) { return StoreValue(Kind::Integer, value, 0, {}); }
 
-StoreValue StoreValue::Text(std::string value) { return StoreValue(Kind::Text, 0, std::move(value)); }
+StoreValue StoreValue::Text(std::string value) { return StoreValue(Kind::Text, 0, 0, std::move(value)); }
 
-StoreValue StoreValue::Other(std::string display) { return StoreValue(Kind::Other, 0, std::move(display)); }
+StoreValue StoreValue::Real(double value, std::string display) {
+  return StoreValue(Kind::Real, 0, value, std::move(display));
+}
+
+StoreValue StoreValue::Blob(std::string bytes) { return StoreValue(Kind::Blob, 0, 0, std::move(bytes)); }
 
 std::optional<int32_t> StoreValue::ReadInt(std::string_view key) const {
   if (kind != Kind::Integer) {
@@ -50,6 +55,23 @@ std::optional<std::string> StoreValue::ReadString(std::string_view key) const {
   return text;
 }
 
-std::string StoreValue::ToText() const { return kind == Kind::Integer ? std::to_string(integer) : text; }
+std::string StoreValue::ToText() const {
+  switch (kind) {
+    case Kind::Integer: return std::to_string(integer);
+    case Kind::Blob: {
+      // An SQL blob literal, so --print-store output can be pasted back into a client.
+      static constexpr char HEX[] = "0123456789ABCDEF";
+      std::string display = "X'";
+      for (unsigned char byte : text) {
+        display += HEX[byte >> 4];
+        display += HEX[byte & 15];
+      }
+      return display + "'";
+    }
+    case Kind::Text:
+    case Kind::Real: break;
+  }
+  return text;
+}
 
 }  // namespace engine

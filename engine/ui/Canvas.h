@@ -32,6 +32,8 @@ class Canvas : public ComponentT<Canvas> {
   static constexpr float REFERENCE_HEIGHT = 640.0f;
 
   CanvasScaleMode scaleMode = CanvasScaleMode::FitReference;
+  /// Canvases draw in rising order, over the ones below; equal orders draw in creation order.
+  int sortingOrder = 0;
 
   /// Layout and drawing come after every other LateUpdate, so they see the frame's final positions.
   int ExecutionOrder() const override { return 1000; }

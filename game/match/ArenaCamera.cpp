@@ -33,13 +33,15 @@ void ArenaCamera::Fit(float aspect) {
     const float usable = 1.0f - margin;
     // The box's near face is the one that projects largest; fit its corners.
     const float nearZ = centre.z - half.z;
-    const float halfWidth = std::max(std::abs(centre.x - half.x), std::abs(centre.x + half.x));
+    const float halfWidth = std::max(std::abs(centre.x - half.x), std::abs(centre.x + half.x)) + bodyMargin;
     const float bottom = std::max(boundsBottom, centre.y - half.y);
     const float top = std::min(boundsTop, centre.y + half.y);
-    const float halfHeight = std::max(std::abs(top - centerY), std::abs(centerY - bottom));
+    const float halfHeight = std::max(std::abs(top + bodyMargin - centerY), std::abs(centerY - bottom));
     const float forWidth = halfWidth / (tanHalf * aspect * usable) - nearZ;
     const float forHeight = halfHeight / (tanHalf * usable) - nearZ;
-    distance = std::max({distance, forWidth, forHeight});
+    // The top bar covers the upper topInset of the screen: the box's top must show under it.
+    const float forTopBar = (top - centerY) / (tanHalf * (1.0f - 2.0f * topInset)) - nearZ;
+    distance = std::max({distance, forWidth, forHeight, forTopBar});
   }
   GetNode().SetPosition({0, centerY, -distance});
   GetNode().SetRotation(glm::quat(1, 0, 0, 0));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,8 @@ constexpr float DEGREES_PER_RADIAN = 57.3f;
 
 float Lerp01(float a, float b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); }
 
-// Nearest integer with exact halves to the even neighbour.
+// Round's own rule: exact halves to the even neighbour, other values through a single-precision
+// addition of one half (so 0.49999997 becomes 1, as the rule says).
 float RoundHalfToEven(float x) {
   float integer = std::trunc(x);
   float fraction = x - integer;
@@ -39,14 +41,15 @@ float RoundHalfToEven(float x) {
     if (std::fmod(integer, 2.0f) == 0.0f) return integer;
     return integer + (x > 0.0f ? 1.0f : -1.0f);
   }
-  // Single precision on purpose: 0.49999997 rounds to 1 here, as it always has in the game.
   return x >= 0.0f ? std::floor(x + 0.5f) : std::ceil(x - 0.5f);
 }
 
 // The springs are emulated in whole milliseconds so that their result does not depend on the frame rate.
+// Plain rounding to the nearest (halves to even): just under half a millisecond is no step at all.
 int MillisecondSteps(float deltaTime) {
   float dt = std::min(deltaTime, 1.0f);
-  return static_cast<int>(RoundHalfToEven(dt * 1000.0f));
+  if (!(dt > 0.0f)) return 0;  // no time, negative time, or not a number
+  return static_cast<int>(std::nearbyint(dt * 1000.0f));
 }
 
 }  // namespace
@@ -83,8 +86,18 @@ float MyMath::NormalizedAngle(float inputAngle) {
 }
 
 float MyMath::WrapAngle(float angle) {
-  while (angle > 180.0f) angle -= 360.0f;
-  while (angle < -180.0f) angle += 360.0f;
+  // An infinite angle points nowhere.
+  if (!std::isfinite(angle)) return std::numeric_limits<float>::quiet_NaN();
+  // The remainder is exact, so this is what subtracting or adding whole turns gives, in one step for
+  // any angle: above 180 into (-180, 180], below -180 into [-180, 180).
+  if (angle > 180.0f) {
+    const float r = std::fmod(angle, 360.0f);
+    return r > 180.0f ? r - 360.0f : r;
+  }
+  if (angle < -180.0f) {
+    const float r = std::fmod(angle, 360.0f);
+    return r < -180.0f ? r + 360.0f : r + 0.0f;  // + 0 turns a remainder of -0 into 0
+  }
   return angle;
 }
 
@@ -190,7 +203,7 @@ float MyMath::DistanceToRectangle(const std::array<glm::vec3, 4>& worldPoints, c
 int MyMath::AdjustByDPI(float height) {
   float dpi = engine::Engine::Get().GetScreen().GetDpi();
   if (dpi == 0.0f) dpi = UNKNOWN_DPI;
-  int r = static_cast<int>(RoundHalfToEven((96.0f / dpi) * height));
+  int r = static_cast<int>(std::nearbyint((96.0f / dpi) * height));
   // Even sizes keep centred UI on whole pixels.
   if (r % 2 != 0) r += 1;
   return r;

@@ -35,9 +35,11 @@ class MyMath {
   static float AngleBtwVectors(const glm::vec3& FirstVector, const glm::vec3& SecondVector);
   /// One step towards (−180, 180]: 540 gives 180.
   static float NormalizedAngle(float inputAngle);
-  /// Into [−180, 180]; both ends stay as they are.
+  /// Into [−180, 180]; both ends stay as they are. Takes the same short time for any angle; an
+  /// infinite angle or NaN gives NaN.
   static float WrapAngle(float angle);
-  /// `from` moved the short way towards `to` by at most `maxAngle`; the result is not wrapped.
+  /// `from` moved the short way towards `to` by at most `maxAngle`; the result is not wrapped. NaN when
+  /// either angle is not finite.
   static float RotateTowards(float from, float to, float maxAngle);
 
   /// `val` wrapped into [0, max); 0 when max < 1.

@@ -2,6 +2,7 @@
 // Turns the text of a comma-separated resource into a grid of cells, and, as a component, writes the
 // grid of its `csvFile` text to the debug log when it starts.
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +14,29 @@ namespace game {
 
 class CSVReader : public engine::ComponentT<CSVReader> {
  public:
-  /// Cells indexed [column][row]. For L lines and at most W fields on a line it has W + 1 columns of
-  /// L + 1 rows; the last column and row are never filled. A cell no field filled is absent (nullopt),
-  /// which readers treat as empty text.
-  using Grid = std::vector<std::vector<std::optional<std::string>>>;
+  /// Cells indexed [column, row]. For L lines and at most W fields on a line it has W + 1 columns of
+  /// L + 1 rows; the last column and row are never filled. A cell no field filled is absent, which
+  /// readers treat as empty text. Only the fields present take memory: one long line beside many short
+  /// ones costs no more than its own fields.
+  class Grid {
+   public:
+    /// W + 1.
+    size_t GetColumnCount() const { return width + 1; }
+    /// L + 1.
+    size_t GetRowCount() const { return lineStarts.size(); }
+    /// The cell's text; nothing when no field filled it, also outside the grid.
+    std::optional<std::string_view> Cell(size_t column, size_t row) const;
+
+   private:
+    friend class CSVReader;
+    // Every field's text, un-doubled, back to back.
+    std::string text;
+    // Where each field ends in `text`, line after line.
+    std::vector<size_t> fieldEnds;
+    // For each line, its first field's index in `fieldEnds`, and one past the last line's fields.
+    std::vector<size_t> lineStarts;
+    size_t width = 0;
+  };
 
   /// The resource text parsed by Start.
   std::string csvFile;
@@ -34,6 +54,8 @@ class CSVReader : public engine::ComponentT<CSVReader> {
   static void DebugOutputGrid(const Grid& grid);
   /// Every filled row, each cell followed by "|" (nothing for an absent one), a line feed after each row.
   static std::string GridToDebugText(const Grid& grid);
+  /// The same text, written out as it is made.
+  static void WriteDebugText(const Grid& grid, std::ostream& out);
   /// The cell's text; empty when absent or outside the grid.
   static std::string CellText(const Grid& grid, size_t column, size_t row);
 };

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/progression/CSVReader.h"
 #include "game/ExecutionOrder.h"
+#include "game/progression/CSVReader.h"
 
 namespace game {
 
@@ -26,10 +26,8 @@ void GameTuningValues::Start() {
   if (!text) engine::Log::Warn("{} not found", AI_NAMES_RESOURCE);
   // Only the first column holds names; empty lines (a trailing line feed) add none.
   const auto grid = CSVReader::SplitCsvGrid(text.value_or(""));
-  const size_t rows = grid.empty() ? 0 : grid[0].size();
-  for (size_t y = 0; y < rows; ++y) {
-    const auto& cell = grid[0][y];
-    if (cell && !cell->empty()) allAINames.push_back(*cell);
+  for (size_t y = 0; y < grid.GetRowCount(); ++y) {
+    if (const auto cell = grid.Cell(0, y); cell && !cell->empty()) allAINames.emplace_back(*cell);
   }
   if (allAINames.size() < Tournament::NUM_ROUNDS)
     engine::Log::Warn("{} holds {} names, fewer than the {} opponents of a tournament", AI_NAMES_RESOURCE,

@@ -69,12 +69,10 @@ void Localization::Init() {
   const auto text = engine::Engine::Get().GetResources().LoadText(STRINGS_RESOURCE);
   if (!text) engine::Log::Warn("{} not found", STRINGS_RESOURCE);
   const auto grid = CSVReader::SplitCsvGrid(text.value_or(""));
-  const size_t rows = grid.empty() ? 0 : grid[0].size();
-  for (size_t y = 0; y < rows; ++y) {
-    const auto& key = grid[0][y];
+  for (size_t y = 0; y < grid.GetRowCount(); ++y) {
+    const auto key = grid.Cell(0, y);
     if (!key || key->empty()) continue;
-    const auto& value = grid.size() > 1 ? grid[1][y] : std::nullopt;
-    allStrings.insert_or_assign(*key, value.value_or(""));
+    allStrings.insert_or_assign(std::string(*key), CSVReader::CellText(grid, 1, y));
   }
   initCalled = true;
 }

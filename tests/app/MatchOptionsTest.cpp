@@ -1,7 +1,10 @@
 // The match tools' command-line options.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,11 +36,21 @@ TEST(MatchOptions, ToolsAreReadFromTheCommandLine) {
 }
 
 TEST(MatchOptions, RecordAndReplayMustBeDifferentFiles) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("rr-replay-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "# rimrivals input record 1\n";
+  const std::string same = file.string();
+  const std::string spelledOtherwise = (file.parent_path() / "." / file.filename()).string();
+  for (const std::string& record : {same, spelledOtherwise}) {
+    AppOptions o;
+    std::string text;
+    EXPECT_EQ(Parse({"--record", record.c_str(), "--replay", same.c_str()}, o, text), 2) << record;
+    EXPECT_NE(text.find("different files"), std::string::npos) << text;
+  }
   AppOptions o;
   std::string text;
-  EXPECT_EQ(Parse({"--record", "x.txt", "--replay", "x.txt"}, o, text), 2);
-  EXPECT_NE(text.find("different files"), std::string::npos) << text;
   EXPECT_EQ(Parse({"--trace"}, o, text), 2);
+  std::filesystem::remove(file);
 }
 
 TEST(MatchOptions, FrameStatsMustNotNameAFileTheRunUses) {
@@ -45,16 +58,30 @@ TEST(MatchOptions, FrameStatsMustNotNameAFileTheRunUses) {
   std::string text;
   ASSERT_FALSE(Parse({"--frame-stats", "frames.tsv", "--trace", "t.jsonl"}, o, text)) << text;
   EXPECT_EQ(o.frameStats, std::filesystem::path("frames.tsv"));
-  const std::vector<std::vector<const char*>> clashes = {
-      {"--trace", "f.tsv"}, {"--record", "./f.tsv"}, {"--replay", "f.tsv"}, {"--screenshot", "sub/../f.tsv"}};
+  // The replayed record must exist and the screenshot's folder too; the statistics file need not.
+  const auto dir = std::filesystem::temp_directory_path() / ("rr-stats-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sub");
+  const std::string stats = (dir / "f.tsv").string();
+  std::ofstream(stats) << "# rimrivals input record 1\n";
+  const std::string dotted = (dir / "." / "f.tsv").string();
+  const std::string roundabout = (dir / "sub" / ".." / "f.tsv").string();
+  const std::vector<std::vector<const char*>> clashes = {{"--trace", stats.c_str()},
+                                                         {"--record", dotted.c_str()},
+                                                         {"--replay", stats.c_str()},
+                                                         {"--screenshot", roundabout.c_str()}};
   for (const auto& clash : clashes) {
     SCOPED_TRACE(clash[0]);
     AppOptions fresh;
-    EXPECT_EQ(Parse({"--frame-stats", "f.tsv", clash[0], clash[1]}, fresh, text), 2);
+    EXPECT_EQ(Parse({"--frame-stats", stats.c_str(), clash[0], clash[1]}, fresh, text), 2);
     EXPECT_NE(text.find("--frame-stats and " + std::string(clash[0]) + " must name different files"),
               std::string::npos)
         << text;
   }
+  // Not yet there: the two spellings still name one file.
+  std::filesystem::remove(stats);
+  AppOptions fresh;
+  EXPECT_EQ(Parse({"--frame-stats", stats.c_str(), "--trace", dotted.c_str()}, fresh, text), 2);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MatchOptions, HelpNamesEveryTool) {

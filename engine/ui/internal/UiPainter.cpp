@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -54,11 +55,16 @@ void PaintQuad(Renderer& renderer, const UiQuad& q) {
 
 void UiPainter::Install(Renderer& renderer) {
   Renderer* target = &renderer;
-  renderer.SetOverlay([target] {
+  // The list is kept from frame to frame so that a steady frame allocates nothing.
+  renderer.SetOverlay([target, canvases = std::vector<Canvas*>()]() mutable {
     if (!Engine::Exists()) return;
+    canvases.clear();
     for (Canvas* canvas : Engine::Get().GetScene().GetComponentsOfType<Canvas>()) {
-      if (canvas->IsActiveAndEnabled()) Paint(*target, canvas->GetDrawList());
+      if (canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
     }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases) Paint(*target, canvas->GetDrawList());
   });
 }
 

@@ -8,8 +8,9 @@ class UiDrawList;
 
 class UiPainter {
  public:
-  /// Makes the renderer draw every active canvas of the running engine after its cameras, in the
-  /// order the canvases were created. Safe to call again; canvases made later are drawn too.
+  /// Makes the renderer draw every active canvas of the running engine after its cameras, by sorting
+  /// order, then in the order the canvases were created. Safe to call again; canvases made later are
+  /// drawn too.
   static void Install(Renderer& renderer);
   /// Draws one list; only valid inside the renderer's overlay.
   static void Paint(Renderer& renderer, const UiDrawList& list);

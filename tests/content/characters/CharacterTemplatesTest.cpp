@@ -37,7 +37,7 @@ TEST(CharacterTemplatesTest, SixteenInactiveModelsWithNamesIconsAndSkeletons) {
     auto bodies = info->fbxRoot->GetComponentsInChildren<engine::Rigidbody>(true);
     EXPECT_EQ(bodies.size(), 11u);
     float mass = 0;
-    bool bodyLayer = false;
+    int scoringBodies = 0;
     for (auto* b : bodies) {
       mass += b->GetMass();
       EXPECT_TRUE(b->IsKinematic());
@@ -46,13 +46,13 @@ TEST(CharacterTemplatesTest, SixteenInactiveModelsWithNamesIconsAndSkeletons) {
       EXPECT_TRUE(capsule->IsTrigger());
       const int layer = b->GetNode().GetLayer();
       EXPECT_TRUE(layer == content::CHARACTER_BODY_LAYER || layer == content::CHARACTER_LIMB_LAYER);
-      bodyLayer |= layer == content::CHARACTER_BODY_LAYER;
+      scoringBodies += layer == content::CHARACTER_BODY_LAYER;
     }
-    EXPECT_TRUE(bodyLayer);
-    EXPECT_GE(mass, 2.4f);
-    EXPECT_LE(mass, 3.0f);
+    EXPECT_GE(mass, 3.0f);
+    EXPECT_LE(mass, 4.0f);
+    // One collider on the scoring layer, the pelvis, so a pass through the zones is one sequence.
+    EXPECT_EQ(scoringBodies, 1);
     EXPECT_EQ(info->leftForceRigidbody->GetNode().GetLayer(), content::CHARACTER_BODY_LAYER);
-    EXPECT_EQ(info->rightForceRigidbody->GetNode().GetLayer(), content::CHARACTER_BODY_LAYER);
     EXPECT_EQ(&info->leftForceRigidbody->GetNode(), info->fbxRoot.Get());
     // Every bone but the root hangs on its parent's body.
     auto joints = info->fbxRoot->GetComponentsInChildren<engine::Joint>(true);

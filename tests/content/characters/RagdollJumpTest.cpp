@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/models/Arena.h"
 #include "tests/content/characters/CharacterWorld.h"
 
 namespace game::test {
@@ -34,15 +35,17 @@ Flight Fly(const std::vector<bool>& taps, int tapGap, int skin = 0) {
   return f;
 }
 
-TEST(RagdollJumpTest, ThreeQuickTapsReachTheRing) {
+// A quick burst lifts a standing character over the ring, whichever side it taps.
+TEST(RagdollJumpTest, FiveQuickTapsClimbOverTheRing) {
   struct Case {
     const char* name;
     std::vector<bool> taps;
-  } cases[] = {
-      {"right", {true, true, true}}, {"left", {false, false, false}}, {"mixed", {true, false, true}}};
+  } cases[] = {{"right", {true, true, true, true, true}},
+               {"left", {false, false, false, false, false}},
+               {"mixed", {true, false, true, false, true}}};
   for (const Case& c : cases) {
     Flight f = Fly(c.taps, 12);
-    EXPECT_GT(f.peakPelvis, 6.0f) << c.name;
+    EXPECT_GT(f.peakPelvis, content::HOOP_HEIGHT) << c.name;
     EXPECT_GT(f.lowest, -0.15f) << c.name << ": a hard landing may dent the floor, never pass it";
     EXPECT_LT(f.gap, 0.3f) << c.name;
   }
@@ -50,8 +53,8 @@ TEST(RagdollJumpTest, ThreeQuickTapsReachTheRing) {
 
 TEST(RagdollJumpTest, OneTapIsAHopNotALaunch) {
   Flight f = Fly({true}, 12);
-  EXPECT_GT(f.peakPelvis, 2.0f);
-  EXPECT_LT(f.peakPelvis, 5.5f);
+  EXPECT_GT(f.peakPelvis, content::CHARACTER_PELVIS_HEIGHT + 0.4f) << "off the floor";
+  EXPECT_LT(f.peakPelvis, content::HOOP_HEIGHT - 1.5f) << "nowhere near the ring";
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(RagdollMatch, SkeletonsHoldTogetherAndStayInTheArenaThroughAWholeTappedMatc
     Measure(human, humanModel, spread);
     Measure(ai, aiModel, spread);
   }
-  EXPECT_GT(frame, 600) << "at least ten seconds of play";
+  EXPECT_GT(frame, 300) << "at least five seconds of play, a match won by three dunks included";
   EXPECT_TRUE(human.GetFirstTimeForceApplied() && ai.GetFirstTimeForceApplied()) << "both were ragdolls";
 
   EXPECT_LT(spread.jointGap, MAX_JOINT_GAP);

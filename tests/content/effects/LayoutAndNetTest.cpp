@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "ArenaFxWorld.h"
 #include "content/models/Hoops.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/match/HoopRotater.h"
 #include "game/match/VisualHoopController.h"
 
@@ -42,6 +52,107 @@ INSTANTIATE_TEST_SUITE_P(Aspects, ArenaLayout,
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// The shapes the game supports, and odd sizes next to the layout's thresholds.
+struct ScreenSize {
+  int width, height;
+};
+const ScreenSize SCREENS[] = {{720, 1008},  {690, 1000}, {600, 900},  {604, 960},  {600, 960}, {540, 960},
+                              {1080, 1920}, {500, 1000}, {498, 1000}, {500, 1100}, {400, 880}};
+
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+/// A screen rectangle in viewport units.
+struct ScreenRect {
+  glm::vec2 min{1e9f}, max{-1e9f};
+  void Add(glm::vec2 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  bool Overlaps(const ScreenRect& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+  bool Inside() const { return min.x >= 0 && min.y >= 0 && max.x <= 1 && max.y <= 1; }
+};
+
+/// Where a world box (given by its local corners under `toWorld`) lands on screen.
+ScreenRect Project(const engine::Camera& camera, const glm::mat4& toWorld, glm::vec3 lo, glm::vec3 hi) {
+  ScreenRect r;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 local{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    r.Add(glm::vec2(camera.WorldToViewportPoint(glm::vec3(toWorld * glm::vec4(local, 1)))));
+  }
+  return r;
+}
+
+class SideBoards : public ::testing::TestWithParam<ScreenSize> {};
+
+// Each board has its own stretch of the row, every slogan fits its board, and every board with a
+// slogan is whole on screen: no word is cut by another board or by the screen's edge.
+TEST_P(SideBoards, EverySloganReadsWhole) {
+  const ScreenSize size = GetParam();
+  ArenaFxWorld world({.width = size.width, .height = size.height});
+  const auto& camera = *world.arena.camera->GetComponent<engine::Camera>();
+  std::string error;
+  auto font = engine::Font::FindDefault(error);
+  ASSERT_NE(font, nullptr) << error;
+
+  std::vector<std::pair<float, float>> spans;
+  int slogans = 0;
+  for (engine::Node* group : {world.arena.leftBoardGroup, world.arena.rightBoardGroup}) {
+    for (size_t i = 0; i < group->GetChildCount(); ++i) {
+      engine::Node* board = group->GetChild(i);
+      engine::Node* panel = board->Find("Panel");
+      if (!panel) continue;
+      const engine::Bounds b = panel->GetComponent<engine::MeshRenderer>()->mesh->GetBounds();
+      const glm::vec3 centre = panel->GetPosition();
+      spans.emplace_back(centre.x + b.min.x, centre.x + b.max.x);
+      engine::Node* slogan = board->Find("Slogan");
+      if (!slogan) continue;
+      ++slogans;
+      auto* text = slogan->GetComponent<engine::TextMesh>();
+      SCOPED_TRACE(text->text);
+      const glm::vec2 extent = font->Measure(text->text, text->GetEmSize());
+      EXPECT_LT(extent.x, b.GetSize().x - 0.2f) << "the slogan stays on its own board";
+      EXPECT_LT(extent.y, b.GetSize().y);
+      const glm::vec3 half{extent * 0.5f, 0};
+      EXPECT_TRUE(Project(camera, slogan->GetWorldMatrix(), -half, half).Inside()) << "on screen, whole";
+    }
+  }
+  EXPECT_GE(slogans, 4);
+  std::sort(spans.begin(), spans.end());
+  for (size_t i = 1; i < spans.size(); ++i) EXPECT_LT(spans[i - 1].second, spans[i].first) << "board " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SideBoards, ::testing::ValuesIn(SCREENS), ScreenName);
+
+class ScorePlates : public ::testing::TestWithParam<ScreenSize> {};
+
+// On screen the plates lie under the feet of both standing characters, whole, at every shape.
+TEST_P(ScorePlates, LeaveTheStandingCharactersFeetInView) {
+  const ScreenSize size = GetParam();
+  ArenaFxWorld world({.width = size.width, .height = size.height});
+  const auto& camera = *world.arena.camera->GetComponent<engine::Camera>();
+  for (engine::Node* plate : {world.arena.playerScore, world.arena.aiScore}) {
+    engine::Node* body = plate->Find("Plate");
+    ASSERT_NE(body, nullptr);
+    const engine::Bounds b = body->GetComponent<engine::MeshRenderer>()->mesh->GetBounds();
+    const ScreenRect onScreen = Project(camera, body->GetWorldMatrix(), b.min, b.max);
+    EXPECT_TRUE(onScreen.Inside()) << plate->GetName();
+    for (engine::Node* stand : {world.arena.playerStandPoint, world.arena.aiStandPoint}) {
+      // Both shoes of a standing character, soles to ankles, toes to heels.
+      const ScreenRect feet = Project(camera, glm::translate(glm::mat4(1), stand->GetPosition()),
+                                      {-0.4f, 0, -0.35f}, {0.4f, 0.3f, 0.2f});
+      EXPECT_FALSE(onScreen.Overlaps(feet)) << plate->GetName() << " and the feet at " << stand->GetName();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScorePlates, ::testing::ValuesIn(SCREENS), ScreenName);
 
 // A skin with two capsules and a sphere, like a ragdoll's bones.
 engine::Node* Skin(engine::Scene& scene, const char* name, std::vector<engine::CapsuleCollider*>& capsules) {

@@ -1,20 +1,23 @@
 #pragma once
 // A headless match for the hoop tests: the test engine with physics, the arena with its hoop group,
 // a real hoop model in "VisualGroup" and the match controller, which the tests bring into the
-// running state.
+// running state; on request the character catalog, to drop real ragdolls through the ring.
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
 #include "content/models/Arena.h"
+#include "content/models/Characters.h"
 #include "content/models/Hoops.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/HoopController.h"
 #include "game/match/Player.h"
+#include "game/progression/GameData.h"
 #include "tests/support/TestEngine.h"
 
 namespace hooptest {
@@ -44,6 +47,30 @@ class HoopWorld : public engine::test::TestEngine {
     match->StartGameplay();
     ASSERT_TRUE(RunUntil([&] { return match->GetGameplayStarted(); }, 10));
     nodes.hoopGroup->SetPosition({0, content::HOOP_HEIGHT, 0});
+  }
+  /// The sixteen character models as the catalog; every character made afterwards wears the first.
+  void AddCatalog() {
+    engine::Scene& scene = engine.GetScene();
+    engine::Node* catalog = scene.CreateNode("Catalog");
+    const std::vector<engine::Node*> models = content::BuildCharacterTemplates(scene, *catalog);
+    auto* data = catalog->AddComponent<game::GameData>();
+    data->charactersCommon.assign(models.begin(), models.begin() + 6);
+    data->charactersRare.assign(models.begin() + 6, models.begin() + 12);
+    data->charactersLegendary.assign(models.begin() + 12, models.end());
+    Step();
+  }
+  /// The human's character, standing and still, turned by `tiltDegrees` about the camera's axis so that
+  /// the point `pivotHeight` above its feet is at `pivot`; then its ragdoll goes limp, at rest.
+  game::Player* LimpCharacter(glm::vec3 pivot, float tiltDegrees, float pivotHeight) {
+    engine::Node* node = engine.GetScene().CreateNode("Player");
+    const glm::quat tilt = glm::angleAxis(glm::radians(tiltDegrees), glm::vec3(0, 0, 1));
+    node->SetPosition(pivot - tilt * glm::vec3(0, pivotHeight, 0));
+    node->SetRotation(tilt);
+    auto* player = node->AddComponent<game::Player>();
+    Step(3);
+    // A jump of no force: the first one switches the ragdoll on.
+    player->ApplyForce(true, 0, 0);
+    return player;
   }
   /// A ball on the characters' layer under a root that carries a Player ("Player" or "AI"), or none.
   engine::Node* Ball(const char* character, glm::vec3 position, float radius, bool kinematic, int layer = 8,

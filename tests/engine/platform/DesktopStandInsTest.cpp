@@ -108,6 +108,39 @@ TEST_F(DesktopStandInsTest, AnalyticsWritesTypedParametersAndAppendsAcrossRuns) 
   ExpectParameter(typed[1], "s", "string");
 }
 
+TEST_F(DesktopStandInsTest, RecordAfterALastLineCutShortStartsALineOfItsOwn) {
+  std::filesystem::create_directories(folder);
+  const auto file = folder / engine::DesktopAnalytics::FILE_NAME;
+  std::ofstream(file, std::ios::binary)
+      << "{\"timestamp\":1,\"event\":\"Whole\",\"parameters\":[]}\n{\"timest";
+  {
+    engine::DesktopAnalytics analytics(folder);
+    analytics.LogEvent("After", {});
+    analytics.LogEvent("Again", {});
+  }
+  const auto lines = ReadJsonLines(file.string());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0]);
+  EXPECT_FALSE(lines[1]) << "the torn line stays as it was";
+  ASSERT_TRUE(lines[2] && lines[3]);
+  EXPECT_EQ((*lines[2])["event"].AsString(), "After");
+  EXPECT_EQ((*lines[3])["event"].AsString(), "Again");
+}
+
+TEST_F(DesktopStandInsTest, WithoutADataFolderNothingIsWrittenAnywhere) {
+  engine::LogCapture log;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::create_directories(root);
+  std::filesystem::current_path(root);
+  {
+    engine::DesktopAnalytics analytics{std::filesystem::path()};
+    analytics.LogEvent("Nowhere", {});
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(std::filesystem::is_empty(root));
+  EXPECT_TRUE(log.Contains("there is no data folder"));
+}
+
 TEST_F(DesktopStandInsTest, AttributionRecordsEachCallButNeverTheDeveloperKey) {
   const std::string key = "Zq8RtY2pLmN4vB6xC1kJ3h";
   {

@@ -11,13 +11,14 @@ namespace storagetest {
 
 class TempFolder {
  public:
-  TempFolder() {
+  /// A folder under `base` (default: the test program's temp dir).
+  explicit TempFolder(const std::filesystem::path& base = testing::TempDir()) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path = std::filesystem::path(testing::TempDir()) / ("rr-store-" + std::to_string(getpid()) + "-" + name);
+    path = base / ("rr-store-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }
@@ -29,6 +30,16 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path; }
+
+  /// A memory-backed folder where syncs cost nothing, for tests that sync thousands of times; the
+  /// usual temp dir where there is none.
+  static std::filesystem::path MemoryBacked() {
+    const std::filesystem::path shm = "/dev/shm";
+    std::error_code ec;
+    return std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0
+               ? shm
+               : std::filesystem::path(testing::TempDir());
+  }
 
  private:
   std::filesystem::path path;

@@ -341,8 +341,8 @@ TEST_P(MatchAspect, TheScreenSizesTheBoundsAndSetsTheNotch) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MatchAspect,
                          ::testing::Values(AspectCase{500, 1100, true, 6.5f},
-                                           AspectCase{500, 1000, false, 8.0f},
-                                           AspectCase{500, 800, false, 8.0f},
+                                           AspectCase{500, 1000, false, 6.5f},
+                                           AspectCase{500, 800, false, 6.5f},
                                            AspectCase{500, 700, false, 9.8f}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

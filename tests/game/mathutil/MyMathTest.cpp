@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -48,9 +49,9 @@ TEST(MyMathAngles, NormalizeWrapAndRotateTowardsTable) {
   struct Case {
     float in, normalized, wrapped;
   };
-  const Case cases[] = {{-180, 180, -180}, {180, 180, 180},         {540, 180, 180}, {-540, -180, -180},
-                        {190, -170, -170}, {-190, 170, 170},        {0, 0, 0},       {725, 365, 5},
-                        {-725, -365, -5},  {179.5f, 179.5f, 179.5f}};
+  const Case cases[] = {{-180, 180, -180}, {180, 180, 180},          {540, 180, 180}, {-540, -180, -180},
+                        {190, -170, -170}, {-190, 170, 170},         {0, 0, 0},       {725, 365, 5},
+                        {-725, -365, -5},  {179.5f, 179.5f, 179.5f}, {360, 0, 0},     {-360, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_FLOAT_EQ(MyMath::NormalizedAngle(c.in), c.normalized);
@@ -100,6 +101,42 @@ TEST(MyMathIndices, RepeatIndexTable) {
     SCOPED_TRACE(testing::Message() << c.val << " % " << c.max);
     EXPECT_EQ(MyMath::RepeatIndex(c.val, c.max), c.result);
   }
+}
+
+TEST(MyMathAngles, WrapAngleOfFarAndNonFiniteAngles) {
+  // Far angles come back at once, in range, as whole turns would bring them.
+  struct Far {
+    float in, wrapped;
+  };
+  const Far far[] = {{1e10f, -80},    {-1e10f, 80},      {3.0e38f, 152},
+                     {36000180, 180}, {-36000180, -180}, {1e7f + 10, -70}};
+  for (const Far& f : far) {
+    SCOPED_TRACE(f.in);
+    const float w = MyMath::WrapAngle(f.in);
+    EXPECT_GE(w, -180.0f);
+    EXPECT_LE(w, 180.0f);
+    EXPECT_NEAR(w, f.wrapped, 1e-3f);
+  }
+  EXPECT_EQ(std::signbit(MyMath::WrapAngle(-360)), false);
+  for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(std::isnan(MyMath::WrapAngle(bad)));
+    EXPECT_TRUE(std::isnan(MyMath::RotateTowards(0, bad, 5)));
+  }
+  EXPECT_FLOAT_EQ(MyMath::RotateTowards(0, 1e10f, 5), -5);
+}
+
+TEST(MyMathSprings, StepsRoundToTheNearestMillisecondJustUnderAHalfIsNone) {
+  EXPECT_EQ(MyMath::SpringLerp(100.0f, 0.00049999997f), 0.0f);
+  EXPECT_EQ(MyMath::SpringLerp(1.0f, 2.0f, 100.0f, 0.00049999997f), 1.0f);
+  glm::vec3 velocity(1, 0, 0);
+  EXPECT_EQ(MyMath::SpringDampen(velocity, 100.0f, 0.00049999997f), glm::vec3(0));
+  EXPECT_EQ(velocity, glm::vec3(1, 0, 0));
+  EXPECT_FLOAT_EQ(MyMath::SpringLerp(100.0f, 0.00150000007f), 1.0f - 0.9f * 0.9f);
+  // No time to step through: not a number, negative.
+  EXPECT_EQ(MyMath::SpringLerp(100.0f, std::numeric_limits<float>::quiet_NaN()), 0.0f);
+  EXPECT_EQ(MyMath::SpringLerp(100.0f, -1.0f), 0.0f);
 }
 
 TEST(MyMathSprings, SpringLerpStepsWholeMillisecondsRoundingHalvesToEven) {
@@ -227,8 +264,11 @@ TEST_F(MyMathScreenTest, AdjustByDpiRoundsToEvenThenUpToEven) {
     float dpi, height;
     int result;
   };
-  const Case cases[] = {{320, 33, 10}, {320, 30, 10}, {96, 3, 4},  {96, 4, 4},   {0, 7, 8},     {0, 2.5f, 2},
-                        {96, -3, -2},  {192, 5, 2},   {192, 7, 4}, {480, 10, 2}, {160, 100, 60}};
+  // 0.49999997 is just under a half: plain rounding gives 0 (the special rounding of Round would give 1).
+  const Case cases[] = {
+      {320, 33, 10},  {320, 30, 10},        {96, 3, 4},           {96, 4, 4},           {0, 7, 8},
+      {0, 2.5f, 2},   {96, -3, -2},         {192, 5, 2},          {192, 7, 4},          {480, 10, 2},
+      {160, 100, 60}, {96, 0.49999997f, 0}, {96, 1.49999988f, 2}, {96, -0.49999997f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.height);
     engine.GetScreen().Set(540, 960, c.dpi);

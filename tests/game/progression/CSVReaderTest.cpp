@@ -50,9 +50,12 @@ TEST(CSVReaderLine, FieldRulesTable) {
 
 // The grid as rows of cells, absent cells as nullopt, for comparing whole grids at once.
 std::vector<std::vector<std::optional<std::string>>> Rows(const CSVReader::Grid& grid) {
-  std::vector<std::vector<std::optional<std::string>>> rows(grid.empty() ? 0 : grid[0].size());
-  for (const auto& column : grid) {
-    for (size_t y = 0; y < column.size(); ++y) rows[y].push_back(column[y]);
+  std::vector<std::vector<std::optional<std::string>>> rows(grid.GetRowCount());
+  for (size_t y = 0; y < grid.GetRowCount(); ++y) {
+    for (size_t x = 0; x < grid.GetColumnCount(); ++x) {
+      const auto cell = grid.Cell(x, y);
+      rows[y].push_back(cell ? std::optional<std::string>(*cell) : std::nullopt);
+    }
   }
   return rows;
 }
@@ -103,9 +106,9 @@ TEST(CSVReaderGrid, ShippedAiNamesAreOneNamePerLine) {
   const auto text = engine.GetResources().LoadText("CSVs/AINames");
   ASSERT_TRUE(text.has_value());
   const CSVReader::Grid grid = CSVReader::SplitCsvGrid(*text);
-  ASSERT_EQ(grid.size(), 2u) << "one column only";
+  ASSERT_EQ(grid.GetColumnCount(), 2u) << "one column only";
   size_t names = 0;
-  for (size_t y = 0; y + 1 < grid[0].size(); ++y) {
+  for (size_t y = 0; y + 1 < grid.GetRowCount(); ++y) {
     if (!CSVReader::CellText(grid, 0, y).empty()) ++names;
   }
   EXPECT_GE(names, 40u);

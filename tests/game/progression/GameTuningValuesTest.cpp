@@ -39,6 +39,13 @@ TEST_F(GameTuningValuesTest, OnlyNonEmptyFirstCellsBecomeNames) {
   EXPECT_EQ(GameTuningValues::instance, &tuning);
 }
 
+TEST_F(GameTuningValuesTest, ByteOrderMarkOfTheNameFileIsNotPartOfTheFirstName) {
+  auto& tuning = BootWithNames(
+      "\xEF\xBB\xBF"
+      "Ace\nBlaze\nComet\n");
+  EXPECT_EQ(tuning.GetAllAINames(), (std::vector<std::string>{"Ace", "Blaze", "Comet"}));
+}
+
 TEST_F(GameTuningValuesTest, ThreeRandomNamesComeFromThreeDifferentPlaces) {
   auto& tuning = BootWithNames("Ace\nBlaze\nComet\nDash\nEcho\n");
   const std::set<std::string> all{"Ace", "Blaze", "Comet", "Dash", "Echo"};

@@ -42,6 +42,14 @@ class LocalizationTest : public ::testing::Test {
   engine::Engine engine;
 };
 
+TEST_F(LocalizationTest, ByteOrderMarkOfTheTableDoesNotBlankItsFirstKey) {
+  LoadTable(
+      "\xEF\xBB\xBF"
+      "First,One\nSecond,Two\n");
+  EXPECT_EQ(Localization::GetText("First"), "One");
+  EXPECT_EQ(Localization::GetText("Second"), "Two");
+}
+
 TEST_F(LocalizationTest, TextsComeWithLineBreaksAndMissingKeysAreEmpty) {
   LoadTable(
       "Break,Line one##Line two\n"
