@@ -115,6 +115,13 @@ class Node : public Object {
     }
     return out;
   }
+  /// Calls `visit` with each T on this node, as GetComponents lists them, without building a list.
+  template <typename T, typename F>
+  void ForEachComponent(F&& visit) const {
+    for (const auto& c : components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyPending(*c)) visit(*t);
+    }
+  }
   /// The first T on this node or a descendant, depth first; inactive ones only when asked.
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {

@@ -234,9 +234,12 @@ void Scene::RunPhase(F&& call) {
 
 void Scene::RunStarts() {
   if (pendingStart.empty()) return;
-  std::vector<Component*> starting;
+  // Both lists keep their memory, so a component that waits to start costs no allocation a frame.
+  std::vector<Component*>& starting = startingScratch;
+  starting.clear();
   starting.swap(pendingStart);
-  std::stable_sort(starting.begin(), starting.end(), [](Component* a, Component* b) {
+  // Creation indices are unique, so this order is total and a plain sort is stable.
+  std::sort(starting.begin(), starting.end(), [](Component* a, Component* b) {
     if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
     return a->creationIndex < b->creationIndex;
   });

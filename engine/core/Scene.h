@@ -99,6 +99,7 @@ class Scene {
   std::vector<Component*> ordered;
   std::vector<Component*> snapshot;
   std::vector<Component*> pendingStart;
+  std::vector<Component*> startingScratch;
   std::vector<Component*> builtWhileHeld;
   std::vector<Ref<Node>> pendingNodeDestroys;
   std::vector<Ref<Component>> pendingComponentDestroys;

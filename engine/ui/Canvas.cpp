@@ -99,10 +99,10 @@ UiElement Canvas::ChildElement(const UiElement& parent, const Node& child, const
   const glm::vec3 localScale = child.GetLocalScale();
   float press = 1.0f;
   glm::vec4 tint = parent.tint;
-  for (const PointerTarget* target : child.GetComponents<PointerTarget>()) {
-    press *= target->GetPressScale();
-    tint *= target->GetTint();
-  }
+  child.ForEachComponent<PointerTarget>([&](const PointerTarget& target) {
+    press *= target.GetPressScale();
+    tint *= target.GetTint();
+  });
   UiElement e;
   e.node = const_cast<Node*>(&child);
   e.origin = parent.ToScreen(layout.GetPivotPosition(parent.rect, {offset.x, offset.y}));
@@ -146,7 +146,7 @@ void Canvas::LayoutChildren(const UiElement& parent) {
   for (size_t i = 0; i < parent.node->GetChildCount(); ++i) {
     const Node& child = *parent.node->GetChild(i);
     if (!child.IsActiveSelf() || child.IsDestroyPending()) continue;
-    elementIndex[&child] = elements.size();
+    elementIndex.emplace_back(&child, elements.size());
     elements.push_back(ChildElement(parent, child, clip));
     // Copy: the vector may grow while the children are laid out.
     const UiElement laidOut = elements.back();
@@ -158,15 +158,17 @@ void Canvas::UpdateLayout() {
   elements.clear();
   elementIndex.clear();
   if (!GetNode().IsActiveInHierarchy()) return;
-  elementIndex[&GetNode()] = 0;
+  elementIndex.emplace_back(&GetNode(), 0);
   elements.push_back(RootElement());
   const UiElement root = elements.back();
   LayoutChildren(root);
+  std::sort(elementIndex.begin(), elementIndex.end());
 }
 
 const UiElement* Canvas::FindElement(const Node& node) const {
-  auto it = elementIndex.find(&node);
-  return it == elementIndex.end() ? nullptr : &elements[it->second];
+  auto it = std::lower_bound(elementIndex.begin(), elementIndex.end(), &node,
+                             [](const auto& entry, const Node* key) { return entry.first < key; });
+  return it == elementIndex.end() || it->first != &node ? nullptr : &elements[it->second];
 }
 
 void Canvas::BuildDrawList() {
@@ -174,9 +176,9 @@ void Canvas::BuildDrawList() {
   drawList.Clear();
   for (const UiElement& e : elements) {
     if (e.clip.IsEmpty()) continue;
-    for (const Graphic* g : e.node->GetComponents<Graphic>()) {
-      if (g->IsEnabled()) g->Populate(drawList, e, *this);
-    }
+    e.node->ForEachComponent<Graphic>([&](const Graphic& g) {
+      if (g.IsEnabled()) g.Populate(drawList, e, *this);
+    });
   }
 }
 

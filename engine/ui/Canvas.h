@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -87,7 +87,9 @@ class Canvas : public ComponentT<Canvas> {
   void LayoutChildren(const UiElement& parent);
 
   std::vector<UiElement> elements;
-  std::unordered_map<const Node*, size_t> elementIndex;
+  // Each laid-out node and its element, sorted by node once the layout is done. A vector rather than
+  // a hash map: it keeps its memory from one layout to the next, so a steady frame allocates nothing.
+  std::vector<std::pair<const Node*, size_t>> elementIndex;
   UiDrawList drawList;
   std::shared_ptr<Font> font;
   bool fontSearched = false;

@@ -88,6 +88,21 @@ std::vector<std::string> Text::BreakLines(float width) const {
   return lines;
 }
 
+const std::vector<std::string>& Text::CachedLines(float width) const {
+  std::shared_ptr<Font> f = GetFont();
+  if (!linesValid || linesText != text || linesWidth != width || linesFontSize != fontSize ||
+      linesWrap != wrap || linesFont != f) {
+    cachedLines = BreakLines(width);
+    linesText = text;
+    linesWidth = width;
+    linesFontSize = fontSize;
+    linesWrap = wrap;
+    linesFont = std::move(f);
+    linesValid = true;
+  }
+  return cachedLines;
+}
+
 float Text::LineX(float lineWidth, const LocalRect& rect) const {
   if (IsLeft(alignment)) return rect.min.x;
   if (IsRight(alignment)) return rect.max.x - lineWidth;
@@ -107,7 +122,7 @@ float Text::GetCaretX(size_t offset, const LocalRect& rect) const {
 void Text::Populate(UiDrawList& list, const UiElement& element, Canvas&) const {
   const std::shared_ptr<Font> f = GetFont();
   if (!f || text.empty() || element.scale.y <= 0) return;
-  const std::vector<std::string> lines = BreakLines(element.rect.GetSize().x);
+  const std::vector<std::string>& lines = CachedLines(element.rect.GetSize().x);
   const float lineHeight = f->GetLineHeight(fontSize) * lineSpacing;
   const float blockHeight = lineHeight * float(lines.size());
   float top;
@@ -126,7 +141,7 @@ void Text::Populate(UiDrawList& list, const UiElement& element, Canvas&) const {
     const float width = f->Measure(lines[i], fontSize).x;
     const glm::vec2 at = element.ToScreen({LineX(width, element.rect), top - lineHeight * float(i)});
     auto add = [&](glm::vec2 offset, glm::vec4 c) {
-      list.Add(UiTextRun{lines[i], at + offset, pixelSize, c, element.clip, f});
+      list.AddText(lines[i], at + offset, pixelSize, c, element.clip, f);
     };
     if (shadowColor.a > 0) add(shadowOffset * element.scale, shadowColor * glm::vec4(1, 1, 1, main.a));
     if (outline > 0 && outlineColor.a > 0) {

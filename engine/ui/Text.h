@@ -49,6 +49,17 @@ class Text : public ComponentT<Text, Graphic> {
 
  private:
   float LineX(float lineWidth, const LocalRect& rect) const;
+  /// BreakLines, kept until the text, the width or the font changes: a label that stays the same
+  /// is not broken again every frame.
+  const std::vector<std::string>& CachedLines(float width) const;
+
+  mutable std::vector<std::string> cachedLines;
+  mutable std::string linesText;
+  mutable std::shared_ptr<Font> linesFont;
+  mutable float linesWidth = -1;
+  mutable float linesFontSize = -1;
+  mutable bool linesWrap = false;
+  mutable bool linesValid = false;
 };
 
 }  // namespace engine

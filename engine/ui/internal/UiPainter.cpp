@@ -59,11 +59,15 @@ void UiPainter::Install(Renderer& renderer) {
   renderer.SetOverlay([target, canvases = std::vector<Canvas*>()]() mutable {
     if (!Engine::Exists()) return;
     canvases.clear();
+    // In sorting order, ties in scene order: an insertion keeps the list's memory, where a stable
+    // sort would take a buffer every frame.
     for (Canvas* canvas : Engine::Get().GetScene().GetComponentsOfType<Canvas>()) {
-      if (canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
+      if (!canvas->IsActiveAndEnabled()) continue;
+      const auto after =
+          std::upper_bound(canvases.begin(), canvases.end(), canvas->sortingOrder,
+                           [](int order, const Canvas* placed) { return order < placed->sortingOrder; });
+      canvases.insert(after, canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases) Paint(*target, canvas->GetDrawList());
   });
 }
