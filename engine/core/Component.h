@@ -69,6 +69,8 @@ class Component : public Object {
   bool enabledCalled = false;
   bool started = false;
   bool destroyPending = false;
+  /// Its node is being destroyed: OnDestroy has run and the scene's lists drop it.
+  bool tornDown = false;
   uint64_t creationIndex = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -238,11 +237,14 @@ void Scene::RunStarts() {
   std::vector<Component*>& starting = startingScratch;
   starting.clear();
   starting.swap(pendingStart);
-  // Creation indices are unique, so this order is total and a plain sort is stable.
-  std::sort(starting.begin(), starting.end(), [](Component* a, Component* b) {
+  // Creation indices are unique, so this order is total and a plain sort is stable. Those still
+  // waiting come back in order, so most frames find the list sorted already.
+  auto before = [](Component* a, Component* b) {
     if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
     return a->creationIndex < b->creationIndex;
-  });
+  };
+  if (!std::is_sorted(starting.begin(), starting.end(), before))
+    std::sort(starting.begin(), starting.end(), before);
   for (Component* c : starting) {
     if (c->started || c->destroyPending || !c->enabledCalled) {
       if (!c->started && !c->destroyPending && c->IsAlive()) pendingStart.push_back(c);
@@ -269,7 +271,7 @@ void Scene::SendApplicationPause(bool paused) {
   RunPhase([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
-void Scene::TearDown(Node& node, std::vector<const Component*>& gone) {
+void Scene::TearDown(Node& node) {
   const bool active = node.IsActiveInHierarchy();
   for (auto& c : node.components) {
     if (active) Deactivate(*c, false);
@@ -277,19 +279,20 @@ void Scene::TearDown(Node& node, std::vector<const Component*>& gone) {
   }
   for (auto& c : node.components) {
     if (c->awoken) c->OnDestroy();
-    gone.push_back(c.get());
+    c->tornDown = true;
   }
-  for (size_t i = 0; i < node.children.size(); ++i) TearDown(*node.children[i], gone);
+  for (size_t i = 0; i < node.children.size(); ++i) TearDown(*node.children[i]);
 }
 
 void Scene::DestroyNow(Node& node) {
-  std::vector<const Component*> gone;
   node.destroyPending = true;
-  TearDown(node, gone);
-  std::unordered_set<const Component*> set(gone.begin(), gone.end());
-  if (std::erase_if(ordered, [&](Component* c) { return set.count(c) > 0; }) > 0) ++componentsVersion;
-  std::erase_if(pendingStart, [&](Component* c) { return set.count(c) > 0; });
-  std::erase_if(builtWhileHeld, [&](Component* c) { return set.count(c) > 0; });
+  TearDown(node);
+  // A flag on each component of the subtree, not a set of them: the scene's lists are walked once
+  // per destroyed node, and an effect's small subtree must not cost a hash lookup per component.
+  auto gone = [](const Component* c) { return c->tornDown; };
+  if (std::erase_if(ordered, gone) > 0) ++componentsVersion;
+  std::erase_if(pendingStart, gone);
+  std::erase_if(builtWhileHeld, gone);
   auto& list = node.parent ? node.parent->children : roots;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &node; });
   if (it != list.end()) list.erase(it);

@@ -79,7 +79,7 @@ class Scene {
   void Activate(Component& c);
   void Deactivate(Component& c, bool stopCoroutines);
   void DestroyNow(Node& node);
-  void TearDown(Node& node, std::vector<const Component*>& gone);
+  void TearDown(Node& node);
   Node* CloneTree(const Node& original, Node* parent, class ReferenceMap& map);
   void SortIfDirty();
   template <typename F>
