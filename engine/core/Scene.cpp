@@ -209,7 +209,8 @@ void Scene::OnHierarchyActiveChanged(Node& node, bool nowActive) {
 
 void Scene::SortIfDirty() {
   if (!orderDirty) return;
-  std::stable_sort(ordered.begin(), ordered.end(), [](Component* a, Component* b) {
+  // Creation indices are unique: the order is total, so a plain sort is stable and takes no buffer.
+  std::sort(ordered.begin(), ordered.end(), [](Component* a, Component* b) {
     if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
     return a->creationIndex < b->creationIndex;
   });

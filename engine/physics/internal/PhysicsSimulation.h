@@ -123,6 +123,8 @@ class PhysicsSimulation {
     ColliderState* first = nullptr;  // the collider with id key.a
     ColliderState* second = nullptr;
     int count = 0;
+    /// Its place among this step's manifolds: of two records of one pair, the earlier is kept.
+    uint32_t order = 0;
     std::array<ContactPoint, 4> points;  // as seen from `first`
   };
 

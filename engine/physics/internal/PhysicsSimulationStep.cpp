@@ -181,14 +181,18 @@ void PhysicsSimulation::Collect() {
       cp.otherCollider = rec.second->owner;
       rec.points[size_t(rec.count++)] = cp;
     }
+    rec.order = uint32_t(currentContacts.size());
     currentContacts.push_back(rec);
   }
   currentTriggers.insert(currentTriggers.end(), sweptPairs.begin(), sweptPairs.end());
   sweptPairs.clear();
   std::sort(currentTriggers.begin(), currentTriggers.end());
   currentTriggers.erase(std::unique(currentTriggers.begin(), currentTriggers.end()), currentTriggers.end());
-  std::stable_sort(currentContacts.begin(), currentContacts.end(),
-                   [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
+  // Ordered by pair, then by manifold: a stable sort's result without the buffer it would take.
+  std::sort(currentContacts.begin(), currentContacts.end(),
+            [](const ContactRecord& x, const ContactRecord& y) {
+              return x.key < y.key || (x.key == y.key && x.order < y.order);
+            });
   currentContacts.erase(
       std::unique(currentContacts.begin(), currentContacts.end(),
                   [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
