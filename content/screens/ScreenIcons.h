@@ -29,6 +29,8 @@ enum class Icon {
   Ball,         // a basketball
   NoVideo,      // a screen with a play mark, struck through
   Exit,         // a door with an arrow out
+  Replay,       // a turning arrow round a play mark, the instant replay
+  Motion,       // a ball with speed lines behind it, the screen's motion
 };
 
 /// A texture of the icon's picture, painted when it is first drawn (a hidden screen costs nothing).
