@@ -5,10 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/ExecutionOrder.h"
 #include "game/boot/GameController.h"
 #include "game/match/DiamondSpawner.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchReplay.h"
 #include "game/menus/BaseMenu.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
@@ -67,9 +69,31 @@ void MatchDriver::Awake() {
   connections.push_back(
       match->ShowStartTimer().Connect([trace](int seconds) { trace->Countdown(FrameCount(), seconds); }));
   connections.push_back(match->ScoreAdded().Connect([trace](bool isPlayer) {
-    if (auto* m = game::GameplayManager::instance)
+    auto* m = game::GameplayManager::instance;
+    if (!m) return;
+    // A match kept for its replay says where its points came, for the replay's to be held against.
+    const game::MatchReplay* replay = game::MatchReplay::instance;
+    auto* physics = engine::Engine::Get().GetService<engine::PhysicsWorld>();
+    if (replay && replay->IsRecording() && physics) {
+      const MatchTrace::PointDetail detail{physics->GetStepCount(), m->GetPlayerFbxRootPosition(),
+                                           m->GetAIFbxRootPosition(), std::nullopt};
+      trace->Point(FrameCount(), isPlayer, m->GetPlayerScore(), m->GetAIScore(), m->GetTimer(), &detail);
+    } else {
       trace->Point(FrameCount(), isPlayer, m->GetPlayerScore(), m->GetAIScore(), m->GetTimer());
+    }
   }));
+  if (game::MatchReplay* replay = game::MatchReplay::instance) {
+    connections.push_back(replay->ReplayStarted().Connect(
+        [trace](long long from, long long to) { trace->ReplayStart(FrameCount(), from, to); }));
+    connections.push_back(replay->ReplayJump().Connect([trace](bool isPlayer, bool isRight, long long frame) {
+      trace->Jump(FrameCount(), isPlayer, isRight, frame);
+    }));
+    connections.push_back(replay->ReplayPoint().Connect([trace](const game::MatchReplay::Point& p) {
+      const MatchTrace::PointDetail detail{p.step, p.playerRoot, p.aiRoot, p.matchFrame};
+      trace->Point(FrameCount(), p.isPlayer, p.playerScore, p.aiScore, p.timeLeft, &detail);
+    }));
+    connections.push_back(replay->ReplayEnded().Connect([trace] { trace->ReplayEnd(FrameCount()); }));
+  }
   connections.push_back(match->JumpRequested().Connect(
       [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); }));
   if (game::GameStateManager* state = game::GameStateManager::instance) {
@@ -103,10 +127,10 @@ void MatchDriver::Awake() {
   }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
-    connections.push_back(
-        s->DiamondSpawned().Connect([trace](glm::vec3 at) { trace->Diamond(FrameCount(), at); }));
-    connections.push_back(
-        s->DiamondPickedUp().Connect([trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer); }));
+    connections.push_back(s->DiamondSpawned().Connect(
+        [trace](glm::vec3 at) { trace->Diamond(FrameCount(), at, game::MatchReplay::IsDriving()); }));
+    connections.push_back(s->DiamondPickedUp().Connect(
+        [trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer, game::MatchReplay::IsDriving()); }));
   }
 }
 
@@ -277,7 +301,7 @@ void MatchDriver::LateUpdate() {
   const double time = engine::Engine::Get().GetTime().GetTime();
   if (trace->SampleDue(time))
     trace->Sample(frame, time, match->GetTimer(), match->GetPlayerFbxRootPosition(),
-                  match->GetAIFbxRootPosition());
+                  match->GetAIFbxRootPosition(), game::MatchReplay::IsDriving());
 }
 
 }  // namespace rr
