@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/InputRecord.h"
 #include "app/MatchSession.h"
@@ -195,6 +197,61 @@ TEST(MatchTrace, PointsAndTheFinishCarryScoresTimeAndTheTournament) {
                        "\"tournamentStatus\":2}"),
             1)
       << trace;
+}
+
+// The value of `"key":` in a JSON line, up to the next field.
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string start = "\"" + key + "\":";
+  const size_t at = line.find(start);
+  if (at == std::string::npos) return "";
+  size_t end = at + start.size();
+  for (int depth = 0; end < line.size(); ++end) {
+    if (line[end] == '[') ++depth;
+    if (line[end] == ']') --depth;
+    if (depth == 0 && (line[end] == ',' || line[end] == '}')) break;
+  }
+  return line.substr(at + start.size(), end - at - start.size());
+}
+
+TEST(MatchTrace, TheReplaysLinesAreMarkedAndItsPointIsTheMatchsDecidingPoint) {
+  TempDir dir;
+  MatchToolsOptions options;
+  options.autoplay = true;
+  options.seed = 7;
+  // Seconds enough for the intro, a whole match and the end screen.
+  const std::string trace = Play(options, dir.path / "t.jsonl", 72);
+  std::vector<std::string> lines;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto finish = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("\"event\":\"finish\"") != l.npos;
+  });
+  ASSERT_NE(finish, lines.end()) << "the match ended";
+  std::string deciding;
+  for (auto it = lines.begin(); it != finish; ++it) {
+    if (it->find("\"event\":\"point\"") != it->npos && it->find("\"replay\"") == it->npos) deciding = *it;
+  }
+  ASSERT_FALSE(deciding.empty()) << "the autoplayed match has points";
+  std::string again;
+  int replayStarts = 0;
+  int replayEnds = 0;
+  int marked = 0;
+  for (const std::string& line : lines) {
+    const bool isMarked = line.find(",\"replay\":true}") != line.npos;
+    marked += isMarked ? 1 : 0;
+    replayStarts += line.find("\"event\":\"replay-start\"") != line.npos ? 1 : 0;
+    replayEnds += line.find("\"event\":\"replay-end\"") != line.npos ? 1 : 0;
+    if (isMarked && line.find("\"event\":\"point\"") != line.npos) again = line;
+  }
+  EXPECT_EQ(replayStarts, 1);
+  EXPECT_EQ(replayEnds, 1);
+  EXPECT_GT(marked, 10) << "its samples and jumps are marked too";
+  ASSERT_FALSE(again.empty()) << trace;
+  EXPECT_EQ(Field(again, "matchFrame"), Field(deciding, "frame"));
+  for (const char* key : {"who", "player", "ai", "timeLeft", "step", "playerAt", "aiAt"}) {
+    EXPECT_FALSE(Field(deciding, key).empty()) << key;
+    EXPECT_EQ(Field(again, key), Field(deciding, key)) << key;
+  }
 }
 
 TEST(MatchTrace, ABadReplayFileIsRefusedWithItsLine) {
