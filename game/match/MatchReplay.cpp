@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ExecutionOrder.h"
+#include "game/audio/AudioManager.h"
 #include "game/match/ArenaCamera.h"
 #include "game/match/Diamond.h"
 #include "game/match/DiamondSpawner.h"
@@ -43,6 +44,11 @@ HoopController* Hoop() {
 bool ReplaysOn() {
   const GameStateManager* state = GameStateManager::instance;
   return !state || state->GetReplaysEnabled();
+}
+
+bool MotionReduced() {
+  const GameStateManager* state = GameStateManager::instance;
+  return state && state->GetReduceMotion();
 }
 
 float Smooth(float t) {
@@ -219,6 +225,8 @@ void MatchReplay::MarkPoint() {
   pointPending = false;
   if (snapshots.empty()) return;
   pointTick = ticks.size() - 1;
+  // The window's length follows the setting as it is now, not as the last replay found it.
+  reducedMotion = MotionReduced();
   // The latest snapshot far enough before the point for the whole window; the first one for a point
   // that came sooner.
   const double windowStart = ticks[pointTick].time - ReplaySeconds();
@@ -272,8 +280,7 @@ void MatchReplay::TakeSnapshot() {
 
 void MatchReplay::StartReplay() {
   engine::PhysicsWorld* physics = Physics();
-  const GameStateManager* state = GameStateManager::instance;
-  reducedMotion = state && state->GetReduceMotion();
+  reducedMotion = MotionReduced();
   bones.clear();
   for (const bool isPlayer : {true, false}) {
     const Player* player = PlayerOf(isPlayer);
@@ -471,6 +478,7 @@ void MatchReplay::PassCompleted(bool isPlayer) {
   }
   replayPoint.Invoke(point);
   if (FXManager::instance) FXManager::instance->ScoreAdded(isPlayer);
+  if (AudioManager::instance) AudioManager::instance->PlaySoundEffect("GoalScored");
   if (currentTick == pointTick) {
     pointReached = true;
     pointReplayed = true;

@@ -6,9 +6,14 @@
 // twice a second, a snapshot of the arena (the physics, the hoop's pass states and wobble, the
 // characters' ragdoll switches and standing animation, the diamonds, the scores). When the match ends
 // it rewinds the arena to the snapshot before the last point and repeats the match from there, frame by
-// frame, by the same deterministic simulation: the last moments before the point behind the end
-// screen, slowing to half speed, the camera eased in on the hoop. It draws no random numbers and never
-// touches the flow: the end screen moves on by its own clock, and the replay is over before it does.
+// frame, by the same deterministic simulation: a moment after the point has landed live, the last
+// moments before it behind the end screen, slowing to half speed, the camera eased in on the hoop. Its
+// pushes and spawns are the recorded ones, so it draws no random numbers of the match's own (only its
+// confetti and sounds do, as any effect does), and it never touches the flow: the end screen moves on
+// by its own clock, and the replay is over before it does.
+//
+// Snapshots rebuild the physics world (see PhysicsWorld::Capture), so a match kept for its replay
+// steps on a little differently from one that is not; each is the same for the same seed and inputs.
 //
 // The repeated frames run whole inside this component's update, however many or few fit one frame on
 // the screen; the ragdolls are shown in between two steps, so the slow motion stays smooth.
