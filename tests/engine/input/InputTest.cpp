@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -36,6 +37,8 @@ struct SourceCase {
   /// What went down in the second frame.
   std::vector<Press> expected;
 };
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 
 class InputSources : public ::testing::TestWithParam<SourceCase> {};
 
