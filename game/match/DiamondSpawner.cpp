@@ -55,7 +55,8 @@ void DiamondSpawner::Init(int) {
 void DiamondSpawner::Update() {
   const GameplayManager* match = GameplayManager::instance;
   if (!match || !match->GetGameplayStarted() || match->GetGameFinished()) return;
-  if (match->GetRoundNumber() > LAST_DIAMOND_ROUND) return;
+  // Diamonds are a tournament's reward; a friendly match earns none.
+  if (match->GetRoundNumber() > LAST_DIAMOND_ROUND || match->GetFriendlyMatch()) return;
   currentTime -= engine::Engine::Get().GetTime().GetDeltaTime();
   if (currentTime < 0) {
     SpawnDiamond();
