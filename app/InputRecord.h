@@ -1,7 +1,8 @@
 #pragma once
 // The human's inputs of a run with their frame numbers, as a text file: a header line, then one
-// input per line, frames in order: "<frame> tap <x> <y>" in bottom-left pixels, "<frame> key <name>",
-// or "<frame> text <a JSON string literal>" for typed and pasted text. Replay files come from outside,
+// input per line, frames in order: "<frame> tap <x> <y>" in bottom-left pixels, "<frame> key <name>"
+// (with " controller <slot>" after it for a game controller's button), or "<frame> text <a JSON
+// string literal>" for typed and pasted text. Replay files come from outside,
 // so reading is strict and names the first bad line.
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,8 @@ class InputRecord {
   static constexpr std::string_view HEADER = "# rimrivals input record 1";
   /// Longest line read: room for a pasted text of many thousands of characters.
   static constexpr size_t MAX_LINE = 1 << 20;
+  /// The highest controller slot a record keeps: more controllers than anyone attaches.
+  static constexpr int MAX_CONTROLLER_SLOT = 15;
 
   struct Entry {
     enum class Kind { Tap, Key, Text };
@@ -29,6 +32,8 @@ class InputRecord {
     engine::Key key = engine::Key::Unknown;
     /// Valid UTF-8.
     std::string text;
+    /// Where a key came from: engine::Input::KEYBOARD or a controller's slot.
+    int source = engine::Input::KEYBOARD;
     bool operator==(const Entry&) const = default;
   };
 

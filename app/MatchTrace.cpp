@@ -39,8 +39,15 @@ void MatchTrace::Line(long long frame, std::string_view event, const std::string
   out << "{\"frame\":" << frame << ",\"event\":\"" << event << "\"" << rest << "}\n";
 }
 
-void MatchTrace::Reset(long long frame, int round) {
-  Line(frame, "reset", ",\"round\":" + std::to_string(round));
+namespace {
+
+// Only a friendly match's lines carry the mark, so a tournament's trace reads as it always did.
+const char* FriendlyMark(bool friendly) { return friendly ? ",\"friendly\":true" : ""; }
+
+}  // namespace
+
+void MatchTrace::Reset(long long frame, int round, bool friendly) {
+  Line(frame, "reset", ",\"round\":" + std::to_string(round) + FriendlyMark(friendly));
 }
 
 void MatchTrace::Countdown(long long frame, int seconds) {
@@ -61,11 +68,11 @@ void MatchTrace::Point(long long frame, bool isPlayer, int playerScore, int aiSc
 }
 
 void MatchTrace::Finish(long long frame, std::string_view result, int playerScore, int aiScore,
-                        float timeLeft, int tournamentStatus) {
+                        float timeLeft, int tournamentStatus, bool friendly) {
   Line(frame, "finish",
        ",\"result\":\"" + std::string(result) + "\",\"player\":" + std::to_string(playerScore) +
            ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft) +
-           ",\"tournamentStatus\":" + std::to_string(tournamentStatus));
+           ",\"tournamentStatus\":" + std::to_string(tournamentStatus) + FriendlyMark(friendly));
 }
 
 void MatchTrace::Diamond(long long frame, const glm::vec3& position) {

@@ -20,7 +20,9 @@ class MatchTrace {
 
   explicit MatchTrace(std::ostream& out) : out(out) {}
 
-  void Reset(long long frame, int round);
+  /// The arena was reset for a match of the tournament's `round`, or for a friendly match, whose lines
+  /// say "friendly":true (its second player's side is "ai", as the computer's is in a tournament).
+  void Reset(long long frame, int round, bool friendly);
   /// The countdown begins.
   void Countdown(long long frame, int seconds);
   /// Play begins: the countdown is over.
@@ -28,7 +30,7 @@ class MatchTrace {
   void Jump(long long frame, bool isPlayer, bool isRight);
   void Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft);
   void Finish(long long frame, std::string_view result, int playerScore, int aiScore, float timeLeft,
-              int tournamentStatus);
+              int tournamentStatus, bool friendly);
   /// An arena diamond appeared at `position`, or was picked up.
   void Diamond(long long frame, const glm::vec3& position);
   void Pickup(long long frame, bool isPlayer);

@@ -18,7 +18,7 @@ const game::MenuButtonSpot* Find(const std::vector<game::MenuButtonSpot>& button
 
 }  // namespace
 
-ScreenBot::ScreenBot(uint32_t seed) : generator(seed ^ SEED_SALT) {}
+ScreenBot::ScreenBot(uint32_t seed, Play play) : generator(seed ^ SEED_SALT), play(play) {}
 
 bool ScreenBot::Coin() { return (generator() >> 8) & 1u; }
 
@@ -27,7 +27,11 @@ std::optional<game::MenuButtonSpot> ScreenBot::Choose(MenuType screen,
   // Each screen's wishes in order; the first one shown is tapped.
   std::vector<std::string> wishes;
   switch (screen) {
-    case MenuType::MainMenuScreen: wishes = {"TapToPlay"}; break;
+    case MenuType::MainMenuScreen:
+      wishes = {play == Play::FriendlyMatch ? "FriendlyButton" : "TapToPlay"};
+      break;
+    // Only a friendly match's end screen has buttons; a tournament's moves on by itself.
+    case MenuType::EndScreen: wishes = {"MainMenuButton"}; break;
     case MenuType::DiamondScreen:
       // After a trophy only continue is offered; after a match the bot takes the video or not.
       wishes = Find(buttons, "ContinueButton") ? std::vector<std::string>{"ContinueButton"}

@@ -1,7 +1,8 @@
 #pragma once
 // The screens' side of --autoplay: which button a player would tap on each screen of a tournament,
 // with the choices (a multiplier or no thanks, opening the trophy or not, the ad consent) drawn from
-// its own random stream, so the game's random sequence is untouched.
+// its own random stream, so the game's random sequence is untouched. For a friendly match it asks for
+// one from the main menu and, once it has ended, goes back there.
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,10 @@ namespace rr {
 
 class ScreenBot {
  public:
-  explicit ScreenBot(uint32_t seed);
+  /// What the bot came to play.
+  enum class Play { Tournaments, FriendlyMatch };
+
+  explicit ScreenBot(uint32_t seed, Play play = Play::Tournaments);
 
   /// The button to tap on a screen that has settled with these buttons; nothing to leave it be (the
   /// end screen moves on by itself, a screen with none of the buttons the bot knows is left alone).
@@ -27,6 +31,7 @@ class ScreenBot {
   bool Coin();
 
   std::mt19937 generator;
+  Play play;
 };
 
 }  // namespace rr
