@@ -43,18 +43,22 @@ void FriendlyGroup(engine::Node& root, game::EndScreen& screen) {
   image->raycastTarget = false;
   engine::Node* ribbon = Panel(*group, "Ribbon", {290, 76}, {0, -84});
   auto* band = ribbon->GetComponent<engine::Image>();
-  band->color = palette::ORANGE_LIGHT;
-  band->gradientBottom = palette::ORANGE_DARK;
   band->outlineColor = {1, 1, 1, 0.6f};
   band->raycastTarget = false;
-  screen.friendlyTitle.Set(Heading(*ribbon, "Title", "", 40, {280, 70}));
+  // In the winner's colour, as on the match screen's badges: orange on the left, teal on the right.
+  screen.friendlyRibbon.Set(band);
+  screen.firstWinColours = {palette::ORANGE_LIGHT, palette::ORANGE_DARK};
+  screen.secondWinColours = {palette::TEAL_LIGHT, palette::TEAL_DARK};
+  screen.drawColours = {palette::GOLD, palette::ORANGE_DARK};
+  // Sized for the widest name of all.
+  screen.friendlyTitle.Set(Heading(*ribbon, "Title", "", 34, {280, 70}));
   screen.friendlyLine.Set(Label(*group, "Line", "", 22, {330, 36}, {0, -148}, CENTER,
                                 engine::TextAnchor::MiddleCenter, palette::SOFT_WHITE));
   engine::Node* buttons = Box(*group, "Buttons", {320, 64}, {0, -222});
   game::EndScreen* end = &screen;
-  BigButton(*buttons, "RematchButton", "REMATCH", Accent::Orange, {148, 58}, {-80, 0},
+  BigButton(*buttons, "RematchButton", "REMATCH", Accent::Orange, {160, 56}, {-86, 0},
             [end] { end->RematchCallback(); });
-  BigButton(*buttons, "MainMenuButton", "MAIN MENU", Accent::Teal, {148, 58}, {80, 0},
+  BigButton(*buttons, "MainMenuButton", "MAIN MENU", Accent::Teal, {160, 56}, {86, 0},
             [end] { end->MainMenuCallback(); });
   screen.friendlyGroup.Set(group);
   screen.friendlyButtons.Set(buttons);

@@ -218,7 +218,8 @@ void BuildTutorial(engine::Scene& scene, engine::Node& hud, const ArenaNodes& ar
 // side of the table: that player's left marker stands on the screen's right.
 void BuildSecondPlayerTutorial(engine::Scene& scene, engine::Node& hud, const ArenaNodes& arena) {
   engine::Node* tutorial = Child(scene, &hud, "SecondPlayerTutorial");
-  HoldInView(*tutorial, arena, {0.5f, 0.7f});
+  // Clear of the top bar above it and of the first player's headline below.
+  HoldInView(*tutorial, arena, {0.5f, 0.64f});
   tutorial->AddComponent<game::Tutorial>()->secondPlayerHint = true;
   const vec3 turned{0, 0, 180};
   for (int side = 0; side < 2; ++side) {
@@ -229,7 +230,7 @@ void BuildSecondPlayerTutorial(engine::Scene& scene, engine::Node& hud, const Ar
     ShadowedLabel(scene, *Child(scene, marker, "Jump", {0, -0.46f, 0}), right ? "TAP RIGHT" : "TAP LEFT",
                   0.15f, WHITE, 18);
   }
-  engine::Node* headline = Child(scene, tutorial, "Headline", {0, -0.62f, 0});
+  engine::Node* headline = Child(scene, tutorial, "Headline", {0, -0.5f, 0});
   headline->SetLocalEulerAngles(turned);
   ShadowedLabel(scene, *headline, "PLAYER 2: THIS HALF IS YOURS!", 0.17f, WHITE, 18);
   tutorial->SetActive(false);

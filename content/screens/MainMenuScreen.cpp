@@ -103,16 +103,16 @@ game::BaseMenu* BuildMainMenuScreen(engine::Node& canvas) {
   ShiftForNotch(*menu, logo);
 
   const Icon pencil = Icon::Pencil;
-  // Low, with the other buttons: the middle of the screen belongs to the hoop.
+  // Low, with the other buttons: the middle of the screen belongs to the hoop. The name button keeps
+  // the width of the widest name.
   ButtonParts name = BigButton(
-      root, "NameButton", "", Accent::Teal, {176, 48}, {-62, 278}, [menu] { menu->NameCallback(); }, BOTTOM,
+      root, "NameButton", "", Accent::Teal, {196, 48}, {-74, 278}, [menu] { menu->NameCallback(); }, BOTTOM,
       &pencil);
   menu->nameValue.Set(name.label);
   GrowIn(*menu, &name.button->GetNode());
-  const Icon ball = Icon::Ball;
   ButtonParts friendly = BigButton(
-      root, "FriendlyButton", "2 PLAYERS", Accent::Orange, {132, 48}, {98, 278},
-      [menu] { menu->FriendlyMatchCallback(); }, BOTTOM, &ball);
+      root, "FriendlyButton", "2 PLAYERS", Accent::Orange, {140, 48}, {102, 278},
+      [menu] { menu->FriendlyMatchCallback(); }, BOTTOM);
   GrowIn(*menu, &friendly.button->GetNode());
 
   BuildTutorial(root, *menu);

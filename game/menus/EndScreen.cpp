@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/match/GameplayManager.h"
@@ -47,6 +48,13 @@ void EndScreen::Enable(const std::string& arguments) {
     const int second = match->GetAIScore();
     if (friendlyTitle) friendlyTitle->text = FriendlyTitle(first, second);
     if (friendlyLine) friendlyLine->text = FriendlyLine(first, second);
+    if (engine::Image* ribbon = friendlyRibbon.Get()) {
+      const RibbonColours& colours = first > second   ? firstWinColours
+                                     : second > first ? secondWinColours
+                                                      : drawColours;
+      ribbon->color = colours.top;
+      ribbon->gradientBottom = colours.bottom;
+    }
     StartCoroutine("ShowFriendlyButtons", ShowFriendlyButtons());
     return;
   }
@@ -88,6 +96,7 @@ void EndScreen::RemapReferences(engine::ReferenceMap& map) {
   map(friendlyTitle);
   map(friendlyLine);
   map(friendlyButtons);
+  map(friendlyRibbon);
 }
 
 MenuController* EndScreen::Menus() const {

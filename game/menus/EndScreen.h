@@ -4,14 +4,16 @@
 // After a friendly match for two it says who won and waits for the players: a rematch or the main
 // menu.
 
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "engine/core/Object.h"
 #include "game/menus/BaseMenu.h"
 
 namespace engine {
+class Image;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -32,6 +34,16 @@ class EndScreen : public engine::ComponentT<EndScreen, BaseMenu> {
   engine::Ref<engine::Text> friendlyTitle;
   engine::Ref<engine::Text> friendlyLine;
   engine::Ref<engine::Node> friendlyButtons;
+  /// The title's ribbon and its top and bottom colours when the first player wins, the second, or
+  /// neither.
+  engine::Ref<engine::Image> friendlyRibbon;
+  struct RibbonColours {
+    glm::vec4 top{1, 1, 1, 1};
+    glm::vec4 bottom{1, 1, 1, 1};
+  };
+  RibbonColours firstWinColours;
+  RibbonColours secondWinColours;
+  RibbonColours drawColours;
 
   /// The title and the line after a friendly match that ended `first` to `second`.
   static std::string FriendlyTitle(int first, int second);

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/match/DiamondSpawner.h"
@@ -302,6 +303,7 @@ TEST(FriendlyMatch, TheEndScreenWaitsForARematchOrTheMainMenuAndNothingIsStored)
   EndScreen& end = *FindEndScreen();
   EXPECT_EQ(end.friendlyTitle->text, "Player 2");
   EXPECT_EQ(end.friendlyLine->text, "WINS 3 - 0");
+  EXPECT_EQ(end.friendlyRibbon->color, end.secondWinColours.top) << "the ribbon is in the winner's colour";
   EXPECT_FALSE(end.winGroup->IsActiveSelf());
   EXPECT_FALSE(end.lostGroup->IsActiveSelf());
   // The last taps of play cannot press a button: they show a moment later.
