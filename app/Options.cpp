@@ -156,7 +156,8 @@ const std::vector<OptionSpec>& OptionTable() {
                     "only); both: two bots play one friendly match for two, then the run ends",
                     Choice<bool>(&AppOptions::autoplayBoth, {{"both", true}})),
       Flag("--two-players", &AppOptions::twoPlayers,
-           "Start a friendly match for two on this device right after start-up (it stores nothing)"),
+           "Start a friendly match for two on this device right after start-up (it stores nothing; with "
+           "--autoplay a bot plays the first player and the run ends after the match)"),
       Valued("--trace", "FILE",
              "Write every match and screen event and 10 samples a second to FILE (JSON lines)",
              OutputFile(&AppOptions::trace)),

@@ -178,6 +178,8 @@ void GameplayManager::Init() {
 
 void GameplayManager::StartGameplay() {
   if (AudioManager::instance) AudioManager::instance->PlayMusic(Track::Gameplay, false);
+  // A tournament's match is never a friendly one, however the screens led here.
+  if (friendlyMatch) LeaveFriendlyMatch();
   if (GameStateManager* state = GameStateManager::instance) {
     if (state->GetCurrentTournament().GetStatus() == TournamentStatus::FinalFinished) {
       state->ResetTournament();

@@ -402,6 +402,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HudHints,
                                            HudCase{"FriendlyOldHand", true, 3, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FriendlyMatch, ATournamentsMatchStartedFromOneIsATournamentsMatch) {
+  HeadlessGame game;
+  ASSERT_TRUE(StartFriendlyAndWaitForPlay(game));
+  // Only a developer's screen opening gets there: the tournament screen over a friendly match.
+  MenuController::instance->ShowMenu(MenuType::TournamentScreen, "");
+  ASSERT_TRUE(game.PressButton("ContinueButton"));
+  GameplayManager& match = *GameplayManager::instance;
+  EXPECT_FALSE(match.GetFriendlyMatch());
+  EXPECT_EQ(match.GetCurrentAISkinIndex(),
+            GameStateManager::instance->GetCurrentTournament().GetAISkinIndex(0));
+  EXPECT_EQ(GameStateManager::instance->GetCurrentTournament().GetStatus(), TournamentStatus::QuarterStarted);
+}
+
 TEST(FriendlyMatch, TheMainMenusButtonStartsOne) {
   HeadlessGame game(NotLoaded());
   game.store.SetInt("FirstAdShown", 0);
