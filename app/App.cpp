@@ -339,7 +339,8 @@ int RunApp(int argc, char** argv) {
     }
     // Push messages arrive with the frame's other outside events, on this thread.
     push.DeliverPending();
-    engine.Frame(dt);
+    // A replay brings its recorded frame times back, so a run made in a window replays exactly.
+    engine.Frame(match.BeginFrame(engine, dt));
     store.Update();
     saveWatch.Update(store, notice);
     while (status == 0 && o.screenshot && nextShot < o.screenshotTimes.size() &&

@@ -162,7 +162,8 @@ void MatchDriver::Record() {
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Tap;
-    entry.pixel = press;
+    // Written from the top-left, as the trace gives button spots, so a script can copy them.
+    entry.pixel = {press.x, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight()) - press.y};
     InputRecord::WriteEntry(*out, entry);
   }
   for (engine::Key key : InputRecord::RecordedKeys()) {
@@ -198,7 +199,10 @@ void MatchDriver::Replay() {
     if (entry.frame < next)
       engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
     switch (entry.kind) {
-      case InputRecord::Entry::Kind::Tap: input.InjectTap(entry.pixel); break;
+      case InputRecord::Entry::Kind::Tap:
+        input.InjectTap(record->ToEnginePixel(
+            entry.pixel, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight())));
+        break;
       case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key, entry.source); break;
       case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
     }

@@ -78,12 +78,9 @@ void GameplayManager::Start() {
   startedFromInitial = scene.Find("GameController") != nullptr;
 
   // The characters read this box in their own start-up, which comes after this one.
-  if (engine::Node* bounds = scene.Find("Bounds")) {
-    if (aspectRatio > TALL_ASPECT)
-      bounds->SetLocalScale(TALL_BOUNDS_SCALE);
-    else if (aspectRatio < WIDE_ASPECT)
-      bounds->SetLocalScale(WIDE_BOUNDS_SCALE);
-  }
+  bounds.Set(scene.Find("Bounds"));
+  if (bounds) sceneBoundsScale = bounds->GetLocalScale();
+  FitArena();
 
   mainPlayer.Set(FindPlayer("Player"));
   aiPlayer.Set(FindPlayer("AI"));
@@ -102,6 +99,22 @@ void GameplayManager::Start() {
   }
   Init();
   StartCoroutine("AppLaunch", LogAppLaunch());
+}
+
+void GameplayManager::FitArena() {
+  const auto& screen = engine::Engine::Get().GetScreen();
+  fittedWidth = screen.GetWidth();
+  fittedHeight = screen.GetHeight();
+  arenaAspectRatio = static_cast<float>(fittedHeight) / static_cast<float>(fittedWidth);
+  if (engine::Node* box = bounds.Get()) {
+    if (arenaAspectRatio > TALL_ASPECT)
+      box->SetLocalScale(TALL_BOUNDS_SCALE);
+    else if (arenaAspectRatio < WIDE_ASPECT)
+      box->SetLocalScale(WIDE_BOUNDS_SCALE);
+    else
+      box->SetLocalScale(sceneBoundsScale);
+  }
+  arenaFitted.Invoke(arenaAspectRatio);
 }
 
 void GameplayManager::MoveToStartPositions() { PlaceAll(0); }
@@ -253,6 +266,10 @@ engine::Coroutine GameplayManager::StartDelay() {
 }
 
 void GameplayManager::Update() {
+  // A resized or fullscreened window: first in the frame's Update, so every match part that reads the
+  // frame this frame reads the new one.
+  const auto& screen = engine::Engine::Get().GetScreen();
+  if (screen.GetWidth() != fittedWidth || screen.GetHeight() != fittedHeight) FitArena();
   if (!gameplayStarted || gameFinished) return;
   // The pause flag does not stop the clock.
   timeLeft -= engine::Engine::Get().GetTime().GetDeltaTime();

@@ -62,12 +62,17 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   /// player plays it; true for a jump to the right). For tools that watch a match; the rules do not
   /// use it.
   engine::Sink<bool, bool> JumpRequested() { return jumpRequested; }
+  /// After the screen changed shape and the bounds box was sized for it, with the new height ÷ width:
+  /// the arena's layout components (the characters' bounds, the boards, the diamonds' area, the HUD
+  /// in the arena view) fit themselves to it here. Raised at the start of a frame's Update, so a
+  /// match goes on in the new frame from then on. The static flags keep the shape of the start.
+  engine::Sink<float> ArenaFitted() { return arenaFitted; }
 
   int ExecutionOrder() const override;
   void Awake() override;
   /// Screen flags, bounds, stand points, the stored tournament, the first reset, the launch event.
   void Start() override;
-  /// Runs the match timer.
+  /// Refits the arena when the screen changed shape; runs the match timer.
   void Update() override;
   void OnDestroy() override;
 
@@ -121,6 +126,8 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   float GetTimer() const { return timeLeft; }
   float GetFinalHoopPositionY() const { return hoopFinalPosition.y; }
   glm::vec3 GetHoopFinalPosition() const { return hoopFinalPosition; }
+  /// Height ÷ width of the screen the arena is fitted to now (`aspectRatio` is the start's).
+  float GetArenaAspectRatio() const { return arenaAspectRatio; }
   /// World positions of the characters' own objects (their stand points).
   glm::vec3 GetPlayerPosition() const;
   glm::vec3 GetAIPosition() const;
@@ -132,6 +139,8 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   engine::Node* GetSpawnedHoop() const { return spawnedHoop.Get(); }
 
  private:
+  /// Sizes the bounds box for the screen as it is now, then tells the layout components.
+  void FitArena();
   void MoveToStartPositions();
   void PlaceAll(float t);
   static void AttachFlame(engine::Node* flame, const Player* player);
@@ -147,6 +156,13 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   engine::Event<int> gameplayInit;
   engine::Event<> playerWon;
   engine::Event<bool, bool> jumpRequested;
+  engine::Event<float> arenaFitted;
+  engine::Ref<engine::Node> bounds;
+  // The box's size in the scene, kept for the screen shapes that do not resize it.
+  glm::vec3 sceneBoundsScale{1, 1, 1};
+  int fittedWidth = 0;
+  int fittedHeight = 0;
+  float arenaAspectRatio = 1.778f;
   engine::Ref<Player> mainPlayer;
   engine::Ref<Player> aiPlayer;
   bool startedFromInitial = false;

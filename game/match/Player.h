@@ -43,7 +43,7 @@ class Player : public engine::ComponentT<Player> {
   engine::PhysicsMaterial ragdollPhysicsMaterial{0.6f, 0.05f};
 
   int ExecutionOrder() const override;
-  /// Makes the first skin, joins the match controller's resets and reads the bounds box.
+  /// Makes the first skin, joins the match controller's resets and refits, and reads the bounds box.
   void Start() override;
   /// Counts the glove stun down and keeps the ragdoll's clamped bone inside the bounds.
   void Update() override;
@@ -81,6 +81,8 @@ class Player : public engine::ComponentT<Player> {
   const glm::vec3& GetMaxBounds() const { return maxBounds; }
 
  private:
+  /// Takes the "Bounds" box's size as the limits of the clamped bone.
+  void ReadBounds();
   void SetRagdoll(bool on);
   /// Every body under the root bone on active nodes.
   std::vector<engine::Rigidbody*> RagdollBodies() const;
@@ -106,6 +108,7 @@ class Player : public engine::ComponentT<Player> {
   std::vector<glm::vec3> allVelocities;
   std::vector<glm::vec3> allAngularVelocities;
   engine::ScopedConnection initConnection;
+  engine::ScopedConnection fitConnection;
 };
 
 }  // namespace game

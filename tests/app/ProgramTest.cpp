@@ -216,12 +216,14 @@ TEST_F(ProgramTest, CheckCsvPrintsSizeThenGrid) {
 }
 
 TEST_F(ProgramTest, InputFilesPastTheSizeCapAreRefusedAtOnce) {
-  for (const char* option : {"--check-csv", "--replay"}) {
+  // A record holds a line for every frame, so its cap is larger.
+  const std::pair<const char*, const char*> caps[] = {{"--check-csv", "16 MiB"}, {"--replay", "64 MiB"}};
+  for (const auto& [option, cap] : caps) {
     SCOPED_TRACE(option);
     ProgramRun r = Play({option, "/dev/zero"});
     EXPECT_EQ(r.code, 2);
     ASSERT_EQ(OwnLines(r.err).size(), 1u) << r.err;
-    EXPECT_NE(r.err.find("/dev/zero is larger than 16 MiB"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string("/dev/zero is larger than ") + cap), std::string::npos) << r.err;
   }
 }
 

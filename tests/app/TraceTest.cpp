@@ -264,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"Good", "# rimrivals input record 1\n3 tap 1.5 2\n3 key A\n9 key Escape\n", true, ""},
         ParseCase{"EmptyBody", "# rimrivals input record 1\n", true, ""},
+        ParseCase{"VersionTwo", "# rimrivals input record 2\n3 tap 1.5 2\n", true, ""},
+        ParseCase{"UnknownVersion", "# rimrivals input record 3\n3 tap 1.5 2\n", false, "line 1"},
         ParseCase{"EmptyFile", "", false, "line 1"}, ParseCase{"NoHeader", "3 tap 1 2\n", false, "line 1"},
         ParseCase{"FrameZero", "# rimrivals input record 1\n0 key A\n", false, "line 2"},
         ParseCase{"FrameNotANumber", "# rimrivals input record 1\n3x key A\n", false, "line 2"},
@@ -301,6 +303,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TextNotUtf8", "# rimrivals input record 1\n5 text \"\xFF\"\n", false, "not UTF-8"},
         ParseCase{"TextMissing", "# rimrivals input record 1\n5 text\n", false, "line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Version 2 taps count y from the top, as the trace's button spots do; version 1 records still replay.
+TEST(RecordParsing, TapsOfEitherVersionReachTheSameEnginePixel) {
+  struct Version {
+    std::string_view header;
+    float y;
+  };
+  for (const Version& v : {Version{InputRecord::HEADER, 180}, Version{InputRecord::HEADER_V1, 780}}) {
+    std::istringstream in(std::string(v.header) + "\n3 tap 270 " + std::to_string(v.y) + "\n");
+    std::string error;
+    const auto record = InputRecord::Parse(in, error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->TapsFromTop(), v.header == InputRecord::HEADER);
+    const glm::vec2 pixel = record->ToEnginePixel(record->GetEntries().at(0).pixel, 960);
+    EXPECT_EQ(pixel, glm::vec2(270, 780)) << v.header;
+  }
+}
 
 TEST(RecordParsing, WrittenEntriesReadBackExactly) {
   std::stringstream s;
