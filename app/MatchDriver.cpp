@@ -10,6 +10,7 @@
 #include "game/match/DiamondSpawner.h"
 #include "game/match/GameplayManager.h"
 #include "game/menus/BaseMenu.h"
+#include "game/menus/CustomizationScreen.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
 #include "game/services/AdsManager.h"
@@ -49,6 +50,18 @@ constexpr double SCREEN_TAP_DELAY = 0.4;
 
 void MatchDriver::Awake() {
   game::GameplayManager* match = game::GameplayManager::instance;
+  game::CustomizationScreen* shop = nullptr;
+  if (const game::MenuController* menus = game::MenuController::instance) {
+    for (game::BaseMenu* menu : menus->menusList) {
+      if (auto* found = dynamic_cast<game::CustomizationScreen*>(menu)) shop = found;
+    }
+  }
+  if (ScreenBot* bot = session ? session->GetScreenBot() : nullptr; bot && shop) {
+    connections.push_back(
+        shop->ItemUnlocked().Connect([bot](bool isHoop, int index, int) { bot->Unlocked(isHoop, index); }));
+    connections.push_back(
+        shop->ItemSelected().Connect([bot](bool isHoop, int index) { bot->Selected(isHoop, index); }));
+  }
   if (game::MenuController* menus = game::MenuController::instance;
       menus && session && session->GetScreenBot()) {
     connections.push_back(menus->MenuReady().Connect(
@@ -105,6 +118,12 @@ void MatchDriver::Awake() {
         menus->ButtonPressed().Connect([trace](game::MenuType screen, const std::string& name) {
           trace->Button(FrameCount(), game::MenuTypeName(screen), name);
         }));
+  }
+  if (shop) {
+    connections.push_back(shop->ItemUnlocked().Connect(
+        [trace](bool isHoop, int index, int price) { trace->Unlock(FrameCount(), isHoop, index, price); }));
+    connections.push_back(shop->ItemSelected().Connect(
+        [trace](bool isHoop, int index) { trace->Select(FrameCount(), isHoop, index); }));
   }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
@@ -277,17 +296,26 @@ void MatchDriver::Autoplay() {
 void MatchDriver::CountTournaments() {
   const game::MenuController* menus = game::MenuController::instance;
   if (!menus) return;
-  // A tournament is over once its trophy screen has led back to the main menu.
-  if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
-  if (sawTrophy && menus->IsOnTop(game::MenuType::MainMenuScreen)) {
-    sawTrophy = false;
-    session->CountFinishedTournament();
-  }
   // The bots' friendly match is over once its end screen has led back to the main menu.
   const game::GameplayManager* match = game::GameplayManager::instance;
-  if (!session->PlaysFriendlyMatch() || !match) return;
-  if (menus->IsOnTop(game::MenuType::EndScreen) && match->GetFriendlyMatch()) sawFriendlyEnd = true;
-  if (sawFriendlyEnd && menus->IsOnTop(game::MenuType::MainMenuScreen)) session->CountFinishedFriendlyMatch();
+  if (session->PlaysFriendlyMatch() && match) {
+    if (menus->IsOnTop(game::MenuType::EndScreen) && match->GetFriendlyMatch()) sawFriendlyEnd = true;
+    if (sawFriendlyEnd && menus->IsOnTop(game::MenuType::MainMenuScreen))
+      session->CountFinishedFriendlyMatch();
+  }
+  // A tournament is over once its trophy screen has led back to the main menu, and the screen bot
+  // has done its shopping there.
+  if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
+  if (!sawTrophy || !menus->IsOnTop(game::MenuType::MainMenuScreen)) return;
+  ScreenBot* bot = session->GetScreenBot();
+  if (bot && !shopOpened) {
+    shopOpened = true;
+    bot->TournamentFinished();
+  }
+  if (bot && bot->IsShopping()) return;
+  sawTrophy = false;
+  shopOpened = false;
+  session->CountFinishedTournament();
 }
 
 void MatchDriver::LateUpdate() {

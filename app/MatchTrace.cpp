@@ -23,6 +23,8 @@ std::string Vec(const glm::vec3& v) {
 
 const char* Who(bool isPlayer) { return isPlayer ? "\"player\"" : "\"ai\""; }
 
+const char* Kind(bool isHoop) { return isHoop ? "\"hoop\"" : "\"character\""; }
+
 }  // namespace
 
 std::string MatchTrace::Number(double value) {
@@ -120,6 +122,16 @@ void MatchTrace::MenuReady(long long frame, std::string_view type,
 void MatchTrace::Button(long long frame, std::string_view screen, std::string_view name) {
   Line(frame, "button",
        ",\"screen\":" + engine::JsonWriter::Quote(screen) + ",\"name\":" + engine::JsonWriter::Quote(name));
+}
+
+void MatchTrace::Unlock(long long frame, bool isHoop, int index, int price) {
+  Line(frame, "unlock",
+       std::string(",\"kind\":") + Kind(isHoop) + ",\"index\":" + std::to_string(index) +
+           ",\"price\":" + std::to_string(price));
+}
+
+void MatchTrace::Select(long long frame, bool isHoop, int index) {
+  Line(frame, "select", std::string(",\"kind\":") + Kind(isHoop) + ",\"index\":" + std::to_string(index));
 }
 
 bool MatchTrace::SampleDue(double gameTime) {

@@ -47,6 +47,11 @@ class MatchTrace {
                  const std::vector<std::pair<std::string, glm::vec2>>& buttons);
   /// A button of a screen was pressed.
   void Button(long long frame, std::string_view screen, std::string_view name);
+  /// A random unlock of the customization screen: a hoop or a character, its catalog index and the
+  /// price paid.
+  void Unlock(long long frame, bool isHoop, int index, int price);
+  /// A character or hoop was chosen to play with.
+  void Select(long long frame, bool isHoop, int index);
 
   /// True when a sample is due at `gameTime` (and marks it taken).
   bool SampleDue(double gameTime);

@@ -152,14 +152,16 @@ const std::vector<OptionSpec>& OptionTable() {
       Flag("--start-match", &AppOptions::startMatch,
            "Start a match right after start-up, skipping the screens"),
       FlagWithValue("--autoplay", &AppOptions::autoplay, "[both]",
-                    "A bot plays whole tournaments through the screens (with --start-match: that match "
-                    "only); both: two bots play one friendly match for two, then the run ends",
+                    "A bot plays whole tournaments through the screens and spends its diamonds on the "
+                    "customization screen after each (with --start-match: that match only); both: two "
+                    "bots play one friendly match for two, then the run ends",
                     Choice<bool>(&AppOptions::autoplayBoth, {{"both", true}})),
       Flag("--two-players", &AppOptions::twoPlayers,
            "Start a friendly match for two on this device right after start-up (it stores nothing; with "
            "--autoplay a bot plays the first player and the run ends after the match)"),
       Valued("--trace", "FILE",
-             "Write every match and screen event and 10 samples a second to FILE (JSON lines)",
+             "Write every match, screen and customization event and 10 samples a second to FILE "
+             "(JSON lines)",
              OutputFile(&AppOptions::trace)),
       Valued("--record", "FILE",
              "Write the human's taps, keys and typed text with their frame numbers, each frame's time "
