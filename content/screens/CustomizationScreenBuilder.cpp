@@ -102,7 +102,7 @@ void BuildPreviewStage(engine::Scene& scene, CustomizationScreen& screen,
   screen.hoopGroup = hoopGroup;
 
   engine::Node* eye = scene.CreateNode("PreviewCamera", stage);
-  eye->SetLocalPosition({0, 2.05f, -7.8f});
+  eye->SetLocalPosition({0, 2.3f, -8.4f});
   eye->SetLocalEulerAngles({5, 0, 0});
   auto* camera = eye->AddComponent<engine::Camera>();
   camera->fieldOfView = 28;
