@@ -308,8 +308,8 @@ int RunApp(int argc, char** argv) {
   content::RegisterScenes(engine.GetScene());
   std::optional<std::pair<std::string, std::string>> openScreen;
   if (o.openScreen) openScreen.emplace(o.openScreen->type, o.openScreen->arguments);
-  MatchSession match(
-      {o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay, o.tournaments, openScreen});
+  MatchSession match({o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay, o.tournaments, openScreen,
+                      o.autoplayBoth, o.twoPlayers});
   if (std::string error; !match.Open(error)) {
     std::cerr << "rimrivals: " << error << "\n";
     return 2;
@@ -339,7 +339,8 @@ int RunApp(int argc, char** argv) {
     }
     // Push messages arrive with the frame's other outside events, on this thread.
     push.DeliverPending();
-    engine.Frame(dt);
+    // A replay brings its recorded frame times back, so a run made in a window replays exactly.
+    engine.Frame(match.BeginFrame(engine, dt));
     store.Update();
     saveWatch.Update(store, notice);
     while (status == 0 && o.screenshot && nextShot < o.screenshotTimes.size() &&

@@ -25,6 +25,12 @@ constexpr std::pair<engine::Key, std::string_view> KEY_NAMES[] = {
 
 // Pixel coordinates stay within this range; anything beyond is not a screen position.
 constexpr float MAX_PIXEL = 1e6f;
+// Beyond any display's density.
+constexpr float MAX_DPI = 10000;
+// Where a line stands within its frame.
+constexpr int TIME_PART = 0;
+constexpr int SCREEN_PART = 1;
+constexpr int INPUT_PART = 2;
 
 std::vector<std::string_view> SplitSpaces(std::string_view line) {
   std::vector<std::string_view> words;
@@ -40,6 +46,10 @@ std::vector<std::string_view> SplitSpaces(std::string_view line) {
     i = stop;
   }
   return words;
+}
+
+bool AllDigits(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 template <typename T>
@@ -180,6 +190,9 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
   std::string line;
   long long lineNumber = 0;
   long long lastFrame = 0;
+  // Where the previous line stands within its frame: the time, the screen, then the inputs.
+  int lastPart = -1;
+  size_t bytes = 0;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(lineNumber) + ": " + why;
     return std::nullopt;
@@ -188,18 +201,55 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
   while (ReadLine(in, line, MAX_LINE, tooLong)) {
     ++lineNumber;
     if (tooLong) return fail("line too long");
+    bytes += line.size() + 1;
+    if (bytes > MAX_BYTES)
+      return fail("the record is larger than " + std::to_string(MAX_BYTES >> 20) + " MiB");
     if (lineNumber == 1) {
-      if (line != HEADER) return fail("expected the header '" + std::string(HEADER) + "'");
+      if (line == HEADER_V1) {
+        record.tapsFromTop = false;
+      } else if (line != HEADER) {
+        return fail("expected the header '" + std::string(HEADER) + "'");
+      }
       continue;
     }
     if (line.empty()) continue;
     const auto words = SplitSpaces(line);
     Entry entry;
     if (words.size() < 2 || !ParseNumber(words[0], entry.frame) || entry.frame < 1)
-      return fail("expected a frame number of at least 1, then 'tap', 'key' or 'text'");
+      return fail("expected a frame number of at least 1, then 'time', 'screen', 'tap', 'key' or 'text'");
     if (entry.frame < lastFrame)
       return fail("frame " + std::string(words[0]) + " comes before the previous one");
-    if (words[1] == "tap") {
+    const std::string frame(words[0]);
+    const int part = words[1] == "time" ? TIME_PART : words[1] == "screen" ? SCREEN_PART : INPUT_PART;
+    if (entry.frame == lastFrame && (part < lastPart || (part == lastPart && part != INPUT_PART))) {
+      if (part == lastPart) return fail("a second '" + std::string(words[1]) + "' line for frame " + frame);
+      return fail("frame " + frame + " has its time first, then its screen, then its inputs");
+    }
+    if (part != TIME_PART && record.GetTimedFrames() > 0 && entry.frame > record.GetTimedFrames())
+      return fail("frame " + frame + " has no time (a record with frame times has one for every frame)");
+    if (part == TIME_PART) {
+      float seconds = 0;
+      if (words.size() != 3 || !ParseNumber(words[2], seconds))
+        return fail("expected '<frame> time <seconds>'");
+      if (!std::isfinite(seconds) || seconds < 0 || seconds > MAX_FRAME_TIME)
+        return fail("frame time out of range (0 to " + std::to_string(int(MAX_FRAME_TIME)) + " seconds)");
+      if (entry.frame != record.GetTimedFrames() + 1)
+        return fail("expected the time of frame " + std::to_string(record.GetTimedFrames() + 1) +
+                    ": every frame has one, in order");
+      record.frameTimes.push_back(seconds);
+    } else if (part == SCREEN_PART) {
+      Screen screen;
+      screen.frame = entry.frame;
+      if (words.size() != 5 || !ParseNumber(words[2], screen.width) ||
+          !ParseNumber(words[3], screen.height) || !ParseNumber(words[4], screen.dpi))
+        return fail("expected '<frame> screen <width> <height> <dpi>'");
+      if (screen.width < 1 || screen.height < 1 || screen.width > MAX_SCREEN_SIDE ||
+          screen.height > MAX_SCREEN_SIDE || !std::isfinite(screen.dpi) || screen.dpi < 0 ||
+          screen.dpi > MAX_DPI)
+        return fail("screen out of range (sides of 1 to " + std::to_string(MAX_SCREEN_SIDE) +
+                    " pixels, 0 to " + std::to_string(int(MAX_DPI)) + " dpi)");
+      record.screens.push_back(screen);
+    } else if (words[1] == "tap") {
       if (words.size() != 4 || !ParseNumber(words[2], entry.pixel.x) || !ParseNumber(words[3], entry.pixel.y))
         return fail("expected '<frame> tap <x> <y>'");
       if (!std::isfinite(entry.pixel.x) || !std::isfinite(entry.pixel.y) ||
@@ -207,7 +257,12 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
         return fail("tap position out of range");
       entry.kind = Entry::Kind::Tap;
     } else if (words[1] == "key") {
-      if (words.size() != 3) return fail("expected '<frame> key <name>'");
+      const bool fromController = words.size() == 5 && words[3] == "controller";
+      if (words.size() != 3 && !fromController)
+        return fail("expected '<frame> key <name>' or '<frame> key <name> controller <slot>'");
+      if (fromController && (!AllDigits(words[4]) || !ParseNumber(words[4], entry.source) ||
+                             entry.source > MAX_CONTROLLER_SLOT))
+        return fail("expected a controller slot from 0 to " + std::to_string(MAX_CONTROLLER_SLOT));
       const auto key = KeyFromName(words[2]);
       if (!key) {
         std::string names;
@@ -224,10 +279,11 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
         return fail("expected '<frame> text \"...\"': " + (why.empty() ? "no string" : why));
       entry.kind = Entry::Kind::Text;
     } else {
-      return fail("expected 'tap', 'key' or 'text', got '" + std::string(words[1]) + "'");
+      return fail("expected 'time', 'screen', 'tap', 'key' or 'text', got '" + std::string(words[1]) + "'");
     }
     lastFrame = entry.frame;
-    record.entries.push_back(std::move(entry));
+    lastPart = part;
+    if (part == INPUT_PART) record.entries.push_back(std::move(entry));
   }
   if (lineNumber == 0) {
     error = "line 1: empty file, expected the header '" + std::string(HEADER) + "'";
@@ -236,12 +292,19 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
   return record;
 }
 
+std::optional<float> InputRecord::GetFrameTime(long long frame) const {
+  if (frame < 1 || frame > GetTimedFrames()) return std::nullopt;
+  return frameTimes[static_cast<size_t>(frame - 1)];
+}
+
 void InputRecord::WriteHeader(std::ostream& out) { out << HEADER << "\n"; }
 
 void InputRecord::WriteEntry(std::ostream& out, const Entry& entry) {
   out << entry.frame;
   if (entry.kind == Entry::Kind::Key) {
-    out << " key " << KeyName(entry.key) << "\n";
+    out << " key " << KeyName(entry.key);
+    if (entry.source != engine::Input::KEYBOARD) out << " controller " << entry.source;
+    out << "\n";
     return;
   }
   if (entry.kind == Entry::Kind::Text) {
@@ -252,6 +315,18 @@ void InputRecord::WriteEntry(std::ostream& out, const Entry& entry) {
   char text[64];
   std::snprintf(text, sizeof text, " tap %.9g %.9g\n", entry.pixel.x, entry.pixel.y);
   out << text;
+}
+
+void InputRecord::WriteFrameTime(std::ostream& out, long long frame, float seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, " time %.9g\n", seconds);
+  out << frame << text;
+}
+
+void InputRecord::WriteScreen(std::ostream& out, const Screen& screen) {
+  char text[96];
+  std::snprintf(text, sizeof text, " screen %d %d %.9g\n", screen.width, screen.height, screen.dpi);
+  out << screen.frame << text;
 }
 
 }  // namespace rr

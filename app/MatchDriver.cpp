@@ -12,6 +12,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchReplay.h"
 #include "game/menus/BaseMenu.h"
+#include "game/menus/CustomizationScreen.h"
 #include "game/menus/MenuController.h"
 #include "game/progression/GameStateManager.h"
 #include "game/services/AdsManager.h"
@@ -32,10 +33,14 @@ const char* ResultName(game::GameFinishedStatus status) {
   return "Unknown";
 }
 
-// Where a bot's or a replayed tap lands: the middle of the left or right half.
-glm::vec2 TapPixel(bool isRight) {
+// Where a bot's tap lands: the middle of the left or right half. In a friendly match each player
+// has a half of the screen, the first the bottom one and the second the top one.
+enum class Seat { Alone, First, Second };
+
+glm::vec2 TapPixel(bool isRight, Seat seat) {
   const auto& screen = engine::Engine::Get().GetScreen();
-  return {screen.GetWidth() * (isRight ? 0.75f : 0.25f), screen.GetHeight() * 0.5f};
+  const float height = seat == Seat::First ? 0.25f : seat == Seat::Second ? 0.75f : 0.5f;
+  return {screen.GetWidth() * (isRight ? 0.75f : 0.25f), screen.GetHeight() * height};
 }
 
 }  // namespace
@@ -47,6 +52,18 @@ constexpr double SCREEN_TAP_DELAY = 0.4;
 
 void MatchDriver::Awake() {
   game::GameplayManager* match = game::GameplayManager::instance;
+  game::CustomizationScreen* shop = nullptr;
+  if (const game::MenuController* menus = game::MenuController::instance) {
+    for (game::BaseMenu* menu : menus->menusList) {
+      if (auto* found = dynamic_cast<game::CustomizationScreen*>(menu)) shop = found;
+    }
+  }
+  if (ScreenBot* bot = session ? session->GetScreenBot() : nullptr; bot && shop) {
+    connections.push_back(
+        shop->ItemUnlocked().Connect([bot](bool isHoop, int index, int) { bot->Unlocked(isHoop, index); }));
+    connections.push_back(
+        shop->ItemSelected().Connect([bot](bool isHoop, int index) { bot->Selected(isHoop, index); }));
+  }
   if (game::MenuController* menus = game::MenuController::instance;
       menus && session && session->GetScreenBot()) {
     connections.push_back(menus->MenuReady().Connect(
@@ -64,7 +81,8 @@ void MatchDriver::Awake() {
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   if (!match || !trace) return;
   connections.push_back(match->GameplayInit().Connect([trace](int) {
-    if (auto* m = game::GameplayManager::instance) trace->Reset(FrameCount(), m->GetRoundNumber());
+    if (auto* m = game::GameplayManager::instance)
+      trace->Reset(FrameCount(), m->GetRoundNumber(), m->GetFriendlyMatch());
   }));
   connections.push_back(
       match->ShowStartTimer().Connect([trace](int seconds) { trace->Countdown(FrameCount(), seconds); }));
@@ -125,6 +143,12 @@ void MatchDriver::Awake() {
           trace->Button(FrameCount(), game::MenuTypeName(screen), name);
         }));
   }
+  if (shop) {
+    connections.push_back(shop->ItemUnlocked().Connect(
+        [trace](bool isHoop, int index, int price) { trace->Unlock(FrameCount(), isHoop, index, price); }));
+    connections.push_back(shop->ItemSelected().Connect(
+        [trace](bool isHoop, int index) { trace->Select(FrameCount(), isHoop, index); }));
+  }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
     connections.push_back(s->DiamondSpawned().Connect(
@@ -146,9 +170,17 @@ void MatchDriver::StartMatch() {
   if (menus) menus->ShowMenu(game::MenuType::GameplayHUD, "");
 }
 
+void MatchDriver::StartFriendlyMatch() {
+  game::MenuController* menus = game::MenuController::instance;
+  if (menus) menus->ClearMenusList();
+  if (game::GameplayManager* match = game::GameplayManager::instance) match->StartFriendlyMatch();
+  if (menus) menus->ShowMenu(game::MenuType::GameplayHUD, "");
+}
+
 void MatchDriver::Start() {
   if (!session) return;
   if (session->GetOptions().startMatch) StartMatch();
+  if (session->GetOptions().twoPlayers) StartFriendlyMatch();
   if (const auto& screen = session->GetOptions().openScreen) {
     const auto type = ScreenType(screen->first);
     if (type && game::MenuController::instance)
@@ -168,20 +200,26 @@ void MatchDriver::Record() {
   if (!out) return;
   const engine::Input& input = engine::Engine::Get().GetInput();
   const long long frame = FrameCount();
-  if (input.GetPointerDown()) {
+  // Every press: two players may tap in the same frame.
+  for (const glm::vec2 press : input.GetPointerPresses()) {
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Tap;
-    entry.pixel = input.GetPointerPosition();
+    // Written from the top-left, as the trace gives button spots, so a script can copy them.
+    entry.pixel = {press.x, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight()) - press.y};
     InputRecord::WriteEntry(*out, entry);
   }
   for (engine::Key key : InputRecord::RecordedKeys()) {
-    if (!input.GetKeyDown(key)) continue;
-    InputRecord::Entry entry;
-    entry.frame = frame;
-    entry.kind = InputRecord::Entry::Kind::Key;
-    entry.key = key;
-    InputRecord::WriteEntry(*out, entry);
+    for (const engine::Input::KeyPress& press : input.GetKeyPresses()) {
+      // A controller's press keeps its slot: in a friendly match the slot says whose it is.
+      if (press.key != key || press.source > InputRecord::MAX_CONTROLLER_SLOT) continue;
+      InputRecord::Entry entry;
+      entry.frame = frame;
+      entry.kind = InputRecord::Entry::Kind::Key;
+      entry.key = key;
+      entry.source = press.source;
+      InputRecord::WriteEntry(*out, entry);
+    }
   }
   if (!input.GetTypedText().empty()) {
     InputRecord::Entry entry;
@@ -204,8 +242,11 @@ void MatchDriver::Replay() {
     if (entry.frame < next)
       engine::Log::Warn("Replay: input of frame {} arrives late, at frame {}", entry.frame, next);
     switch (entry.kind) {
-      case InputRecord::Entry::Kind::Tap: input.InjectTap(entry.pixel); break;
-      case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key); break;
+      case InputRecord::Entry::Kind::Tap:
+        input.InjectTap(record->ToEnginePixel(
+            entry.pixel, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight())));
+        break;
+      case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key, entry.source); break;
       case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
     }
   }
@@ -263,20 +304,42 @@ void MatchDriver::Autoplay() {
   const engine::Node* hoop = match->GetSpawnedHoop();
   const glm::vec3 ring = hoop ? hoop->GetPosition() : match->GetHoopFinalPosition();
   auto& engine = engine::Engine::Get();
-  const AutoPlayer::Tap tap =
-      bot->Decide(match->GetPlayerFbxRootPosition(), ring, engine.GetTime().GetDeltaTime());
-  if (tap != AutoPlayer::Tap::None) engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right));
+  const bool friendly = match->GetFriendlyMatch();
+  const float deltaTime = engine.GetTime().GetDeltaTime();
+  const auto play = [&](AutoPlayer& player, const glm::vec3& root, Seat seat) {
+    const AutoPlayer::Tap tap = player.Decide(root, ring, deltaTime);
+    if (tap != AutoPlayer::Tap::None)
+      engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right, seat));
+  };
+  play(*bot, match->GetPlayerFbxRootPosition(), friendly ? Seat::First : Seat::Alone);
+  // The second bot plays only a person's side; in a tournament the computer has the opponent.
+  if (AutoPlayer* second = session->GetSecondAutoPlayer(); second && friendly)
+    play(*second, match->GetAIFbxRootPosition(), Seat::Second);
 }
 
 void MatchDriver::CountTournaments() {
   const game::MenuController* menus = game::MenuController::instance;
   if (!menus) return;
-  // A tournament is over once its trophy screen has led back to the main menu.
-  if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
-  if (sawTrophy && menus->IsOnTop(game::MenuType::MainMenuScreen)) {
-    sawTrophy = false;
-    session->CountFinishedTournament();
+  // The bots' friendly match is over once its end screen has led back to the main menu.
+  const game::GameplayManager* match = game::GameplayManager::instance;
+  if (session->PlaysFriendlyMatch() && match) {
+    if (menus->IsOnTop(game::MenuType::EndScreen) && match->GetFriendlyMatch()) sawFriendlyEnd = true;
+    if (sawFriendlyEnd && menus->IsOnTop(game::MenuType::MainMenuScreen))
+      session->CountFinishedFriendlyMatch();
   }
+  // A tournament is over once its trophy screen has led back to the main menu, and the screen bot
+  // has done its shopping there.
+  if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
+  if (!sawTrophy || !menus->IsOnTop(game::MenuType::MainMenuScreen)) return;
+  ScreenBot* bot = session->GetScreenBot();
+  if (bot && !shopOpened) {
+    shopOpened = true;
+    bot->TournamentFinished();
+  }
+  if (bot && bot->IsShopping()) return;
+  sawTrophy = false;
+  shopOpened = false;
+  session->CountFinishedTournament();
 }
 
 void MatchDriver::LateUpdate() {
@@ -295,7 +358,7 @@ void MatchDriver::LateUpdate() {
             ? static_cast<int>(game::GameStateManager::instance->GetCurrentTournament().GetStatus())
             : -1;
     trace->Finish(frame, ResultName(match->GetGameFinishedStatus()), match->GetPlayerScore(),
-                  match->GetAIScore(), match->GetTimer(), status);
+                  match->GetAIScore(), match->GetTimer(), status, match->GetFriendlyMatch());
   }
   wasFinished = finished;
   const double time = engine::Engine::Get().GetTime().GetTime();

@@ -25,6 +25,8 @@ const char* Who(bool isPlayer) { return isPlayer ? "\"player\"" : "\"ai\""; }
 
 const char* Replayed(bool replay) { return replay ? ",\"replay\":true" : ""; }
 
+const char* Kind(bool isHoop) { return isHoop ? "\"hoop\"" : "\"character\""; }
+
 }  // namespace
 
 std::string MatchTrace::Number(double value) {
@@ -41,8 +43,15 @@ void MatchTrace::Line(long long frame, std::string_view event, const std::string
   out << "{\"frame\":" << frame << ",\"event\":\"" << event << "\"" << rest << "}\n";
 }
 
-void MatchTrace::Reset(long long frame, int round) {
-  Line(frame, "reset", ",\"round\":" + std::to_string(round));
+namespace {
+
+// Only a friendly match's lines carry the mark, so a tournament's trace reads as it always did.
+const char* FriendlyMark(bool friendly) { return friendly ? ",\"friendly\":true" : ""; }
+
+}  // namespace
+
+void MatchTrace::Reset(long long frame, int round, bool friendly) {
+  Line(frame, "reset", ",\"round\":" + std::to_string(round) + FriendlyMark(friendly));
 }
 
 void MatchTrace::Countdown(long long frame, int seconds) {
@@ -71,11 +80,11 @@ void MatchTrace::Point(long long frame, bool isPlayer, int playerScore, int aiSc
 }
 
 void MatchTrace::Finish(long long frame, std::string_view result, int playerScore, int aiScore,
-                        float timeLeft, int tournamentStatus) {
+                        float timeLeft, int tournamentStatus, bool friendly) {
   Line(frame, "finish",
        ",\"result\":\"" + std::string(result) + "\",\"player\":" + std::to_string(playerScore) +
            ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft) +
-           ",\"tournamentStatus\":" + std::to_string(tournamentStatus));
+           ",\"tournamentStatus\":" + std::to_string(tournamentStatus) + FriendlyMark(friendly));
 }
 
 void MatchTrace::Diamond(long long frame, const glm::vec3& position, bool replay) {
@@ -130,6 +139,16 @@ void MatchTrace::MenuReady(long long frame, std::string_view type,
 void MatchTrace::Button(long long frame, std::string_view screen, std::string_view name) {
   Line(frame, "button",
        ",\"screen\":" + engine::JsonWriter::Quote(screen) + ",\"name\":" + engine::JsonWriter::Quote(name));
+}
+
+void MatchTrace::Unlock(long long frame, bool isHoop, int index, int price) {
+  Line(frame, "unlock",
+       std::string(",\"kind\":") + Kind(isHoop) + ",\"index\":" + std::to_string(index) +
+           ",\"price\":" + std::to_string(price));
+}
+
+void MatchTrace::Select(long long frame, bool isHoop, int index) {
+  Line(frame, "select", std::string(",\"kind\":") + Kind(isHoop) + ",\"index\":" + std::to_string(index));
 }
 
 bool MatchTrace::SampleDue(double gameTime) {

@@ -31,7 +31,9 @@ class MatchTrace {
 
   explicit MatchTrace(std::ostream& out) : out(out) {}
 
-  void Reset(long long frame, int round);
+  /// The arena was reset for a match of the tournament's `round`, or for a friendly match, whose lines
+  /// say "friendly":true (its second player's side is "ai", as the computer's is in a tournament).
+  void Reset(long long frame, int round, bool friendly);
   /// The countdown begins.
   void Countdown(long long frame, int seconds);
   /// Play begins: the countdown is over.
@@ -41,7 +43,7 @@ class MatchTrace {
   void Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft,
              const PointDetail* detail = nullptr);
   void Finish(long long frame, std::string_view result, int playerScore, int aiScore, float timeLeft,
-              int tournamentStatus);
+              int tournamentStatus, bool friendly);
   /// An arena diamond appeared at `position`, or was picked up (in the match, or in its replay).
   void Diamond(long long frame, const glm::vec3& position, bool replay = false);
   void Pickup(long long frame, bool isPlayer, bool replay = false);
@@ -62,6 +64,11 @@ class MatchTrace {
                  const std::vector<std::pair<std::string, glm::vec2>>& buttons);
   /// A button of a screen was pressed.
   void Button(long long frame, std::string_view screen, std::string_view name);
+  /// A random unlock of the customization screen: a hoop or a character, its catalog index and the
+  /// price paid.
+  void Unlock(long long frame, bool isHoop, int index, int price);
+  /// A character or hoop was chosen to play with.
+  void Select(long long frame, bool isHoop, int index);
 
   /// True when a sample is due at `gameTime` (and marks it taken).
   bool SampleDue(double gameTime);

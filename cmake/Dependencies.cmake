@@ -8,6 +8,8 @@ find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(SDL2 REQUIRED)
+# The window asks the X server what SDL cannot always tell (its real size, a window manager).
+find_package(X11 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)

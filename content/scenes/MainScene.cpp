@@ -88,8 +88,9 @@ engine::Node* BuildManagers(engine::Scene& scene) {
   managers->AddComponent<game::GameTuningValues>();
   managers->AddComponent<game::GameStateManager>();
   auto* data = managers->AddComponent<game::GameData>();
-  // The face of an opponent not met yet, on the bracket.
+  // What is not revealed yet: an opponent not met on the bracket, a character or hoop still locked.
   data->emptyCharacterIcon = UnknownFacePicture();
+  data->emptyHoopIcon = UnknownHoopPicture();
   engine::Node* templates = managers->CreateChild("Templates");
   SplitGroups(BuildCharacterTemplates(scene, *templates), CHARACTER_GROUPS, data->charactersCommon,
               data->charactersRare, data->charactersLegendary);

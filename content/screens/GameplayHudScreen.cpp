@@ -214,6 +214,28 @@ void BuildTutorial(engine::Scene& scene, engine::Node& hud, const ArenaNodes& ar
   tutorial->SetActive(false);
 }
 
+// The second player's hint in a friendly match, over the top half and turned to be read from the far
+// side of the table: that player's left marker stands on the screen's right.
+void BuildSecondPlayerTutorial(engine::Scene& scene, engine::Node& hud, const ArenaNodes& arena) {
+  engine::Node* tutorial = Child(scene, &hud, "SecondPlayerTutorial");
+  // Clear of the top bar above it and of the first player's headline below.
+  HoldInView(*tutorial, arena, {0.5f, 0.64f});
+  tutorial->AddComponent<game::Tutorial>()->secondPlayerHint = true;
+  const vec3 turned{0, 0, 180};
+  for (int side = 0; side < 2; ++side) {
+    const bool right = side == 1;
+    engine::Node* marker = Child(scene, tutorial, right ? "Right" : "Left", {right ? -0.95f : 0.95f, 0, 0});
+    marker->SetLocalEulerAngles(turned);
+    Sprite(*marker, ArrowTexture(right), {0.62f, 0.62f}, WHITE, 18);
+    ShadowedLabel(scene, *Child(scene, marker, "Jump", {0, -0.46f, 0}), right ? "TAP RIGHT" : "TAP LEFT",
+                  0.15f, WHITE, 18);
+  }
+  engine::Node* headline = Child(scene, tutorial, "Headline", {0, -0.5f, 0});
+  headline->SetLocalEulerAngles(turned);
+  ShadowedLabel(scene, *headline, "PLAYER 2: THIS HALF IS YOURS!", 0.17f, WHITE, 18);
+  tutorial->SetActive(false);
+}
+
 }  // namespace
 
 game::GameplayHUD* BuildGameplayHud(engine::Scene& scene, engine::Node& canvas, const ArenaNodes& arena) {
@@ -231,6 +253,7 @@ game::GameplayHUD* BuildGameplayHud(engine::Scene& scene, engine::Node& canvas, 
     if (auto* mesh = text ? text->GetComponent<engine::TextMesh>() : nullptr) *label = mesh;
   }
   BuildTutorial(scene, *hud, arena);
+  BuildSecondPlayerTutorial(scene, *hud, arena);
   return screen;
 }
 

@@ -282,6 +282,61 @@ std::shared_ptr<engine::Texture> UnknownFacePicture() {
   });
 }
 
+std::shared_ptr<engine::Texture> UnknownHoopPicture() {
+  return Painter::Lazy(256, 256, [](Painter& p) {
+    // The face's shade and mark, so a locked hoop and a locked character read alike.
+    const vec4 shade{0.32f, 0.36f, 0.55f, 1};
+    const vec4 dark{0.24f, 0.27f, 0.43f, 1};
+    p.Draw(Painter::RoundRect({40, 34}, {216, 150}, 14), shade);
+    p.Draw(Painter::Outline(Painter::RoundRect({96, 92}, {160, 146}, 4), 5), dark);
+    // The net, narrowing under the ring, then the ring itself in front of the board.
+    p.Draw(Painter::Polygon({{88, 160}, {168, 160}, {152, 226}, {104, 226}}), dark);
+    for (float x : {108.0f, 128.0f, 148.0f})
+      p.Draw(Painter::Capsule({x, 164}, {x + (128 - x) * 0.3f, 222}, 2.5f), shade);
+    p.Draw(Painter::Outline(Painter::Ellipse({128, 158}, {48, 11}), 6), shade);
+    const vec4 mark{0.85f, 0.88f, 1.0f, 1};
+    p.Draw(Arc({128, 76}, 20, -PI * 0.55f, PI * 0.6f, 12), mark);
+    p.Draw(Painter::Capsule({139, 93}, {128, 106}, 6), mark);
+    p.Draw(Painter::Circle({128, 126}, 7.5f), mark);
+  });
+}
+
+std::shared_ptr<engine::Texture> SpotlightPicture(bool hoops) {
+  return Painter::Lazy(256, 192, [hoops](Painter& p) {
+    const vec4 glow = hoops ? vec4(0.22f, 0.9f, 0.86f, 0.55f) : vec4(1.0f, 0.64f, 0.24f, 0.55f);
+    const vec4 stage = hoops ? vec4(0.05f, 0.4f, 0.46f, 0.85f) : vec4(0.55f, 0.24f, 0.07f, 0.85f);
+    // A cone of light from above, brightest at its top, then the lit stage it falls on.
+    p.Draw(Painter::Polygon({{104, 0}, {152, 0}, {226, 172}, {30, 172}}),
+           Painter::Vertical(WithAlpha(glow, 0.42f), WithAlpha(glow, 0.06f), 0, 172));
+    p.Draw(Painter::Circle({128, 78}, 110),
+           Painter::Radial(WithAlpha(glow, 0.3f), WithAlpha(glow, 0), {128, 78}, 110));
+    p.Shadow(Painter::Ellipse({128, 166}, {104, 18}), {0, 4}, 6, vec4(0, 0, 0, 0.35f));
+    p.Draw(Painter::Ellipse({128, 164}, {104, 18}), stage);
+    p.Draw(Painter::Ellipse({128, 161}, {90, 12}),
+           Painter::Radial(WithAlpha(glow, 0.9f), WithAlpha(glow, 0.2f), {128, 161}, 90));
+  });
+}
+
+std::shared_ptr<engine::Texture> SlotGlowPicture() {
+  return Painter::Lazy(128, 128, [](Painter& p) {
+    // The slot fills the middle, 14 texels in from each edge; the glow spreads into that margin.
+    const Painter::Shape rim = Painter::RoundRect({14, 14}, {114, 114}, 18);
+    p.Shadow(Painter::Outline(rim, 6), {0, 0}, 10, vec4(1.0f, 0.7f, 0.2f, 0.9f));
+    p.Draw(Painter::Outline(rim, 4), vec4(1.0f, 0.86f, 0.36f, 1));
+    p.Draw(rim, vec4(1.0f, 0.9f, 0.6f, 0.22f));
+  });
+}
+
+std::shared_ptr<engine::Texture> FloorShadowPicture() {
+  return Painter::Lazy(128, 128, [](Painter& p) {
+    const vec2 c(64, 64);
+    p.Draw(Painter::Circle(c, 63), [c](vec2 q) {
+      const float r = glm::length(q - c) / 63.0f;
+      return vec4(0, 0, 0.05f, 0.7f * (1 - r * r));
+    });
+  });
+}
+
 std::shared_ptr<engine::Texture> DiamondPicture() {
   return Painter::Lazy(256, 256, [](Painter& p) {
     // Crown, girdle and pavilion as facets of different light.

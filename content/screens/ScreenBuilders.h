@@ -21,6 +21,9 @@ game::BaseMenu* BuildTournamentScreen(engine::Node& canvas);
 game::BaseMenu* BuildTrophyScreen(engine::Node& canvas);
 /// The gem, the "+N" label, and the claim, no-thanks and continue buttons.
 game::BaseMenu* BuildDiamondScreen(engine::Node& canvas);
+/// The preview, the panel tabs, the rarity pages of slots, the unlock and video buttons, and the
+/// preview's stage far below the arena.
+game::BaseMenu* BuildCustomizationScreen(engine::Node& canvas);
 game::BaseMenu* BuildSettingsScreen(engine::Node& canvas);
 game::BaseMenu* BuildNameScreen(engine::Node& canvas);
 game::BaseMenu* BuildNotEnoughDiamondsPopup(engine::Node& canvas);

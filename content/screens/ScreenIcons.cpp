@@ -387,6 +387,45 @@ std::vector<Layer> Motion() {
   return l;
 }
 
+std::vector<Layer> Lock() {
+  std::vector<Layer> l;
+  const Sdf shackle = Clip(Ring({0.5f, 0.4f}, 0.17f, 0.055f), [](vec2 p) { return p.y - 0.46f; });
+  const Sdf legs = Union(Box({0.33f, 0.47f}, {0.055f, 0.07f}), Box({0.67f, 0.47f}, {0.055f, 0.07f}));
+  const Sdf body = Box({0.5f, 0.64f}, {0.27f, 0.2f}, 0.06f);
+  l.push_back({Grow(Union(Union(shackle, legs), body), EDGE), INK});
+  l.push_back({Union(shackle, legs), {0.78f, 0.82f, 0.9f, 1}});
+  l.push_back({Segment({0.38f, 0.3f}, {0.44f, 0.25f}, 0.018f), {1, 1, 1, 0.8f}});
+  l.push_back({body, GOLD});
+  // The lower half of the body in shade, a glint on its upper edge, the keyhole in the middle.
+  l.push_back({Clip(body, [](vec2 p) { return 0.66f - p.y; }), GOLD_SHADE});
+  l.push_back({Segment({0.32f, 0.51f}, {0.5f, 0.51f}, 0.02f), {1, 0.95f, 0.7f, 0.9f}});
+  l.push_back({Union(Circle({0.5f, 0.61f}, 0.055f),
+                     Polygon({{0.47f, 0.63f}, {0.53f, 0.63f}, {0.55f, 0.74f}, {0.45f, 0.74f}})),
+               INK});
+  return l;
+}
+
+std::vector<Layer> Video() {
+  std::vector<Layer> l;
+  Outlined(l, Box({0.5f, 0.5f}, {0.34f, 0.25f}, 0.07f), WHITE);
+  l.push_back({Polygon({{0.42f, 0.36f}, {0.64f, 0.5f}, {0.42f, 0.64f}}), {0.05f, 0.62f, 0.62f, 1}});
+  return l;
+}
+
+std::vector<Layer> Clock() {
+  std::vector<Layer> l;
+  Outlined(l, Circle({0.5f, 0.5f}, 0.34f), WHITE);
+  l.push_back({Ring({0.5f, 0.5f}, 0.34f, 0.03f), {0.45f, 0.5f, 0.62f, 1}});
+  for (int i = 0; i < 12; i += 3) {
+    const float a = float(i) * 0.5235988f;
+    const vec2 dir{std::sin(a), -std::cos(a)};
+    l.push_back({Segment(vec2(0.5f) + dir * 0.24f, vec2(0.5f) + dir * 0.28f, 0.02f), INK});
+  }
+  l.push_back({Path({{0.5f, 0.28f}, {0.5f, 0.5f}, {0.65f, 0.58f}}, 0.035f), INK});
+  l.push_back({Circle({0.5f, 0.5f}, 0.04f), {0.93f, 0.24f, 0.26f, 1}});
+  return l;
+}
+
 std::vector<Layer> LayersOf(Icon icon) {
   switch (icon) {
     case Icon::Diamond: return Diamond();
@@ -409,6 +448,9 @@ std::vector<Layer> LayersOf(Icon icon) {
     case Icon::Exit: return Exit();
     case Icon::Replay: return Replay();
     case Icon::Motion: return Motion();
+    case Icon::Lock: return Lock();
+    case Icon::Video: return Video();
+    case Icon::Clock: return Clock();
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the screens, painted on the CPU into textures when first drawn: the gem and the cup
-// of the counters, the symbols of the round buttons, the pointing hand, stars and the shine strip.
+// of the counters, the symbols of the round buttons, the pointing hand, stars, the padlock of what is
+// still locked and the shine strip.
 // Every icon is square, drawn on a transparent background with a dark outline so it reads over any
 // colour.
 
@@ -31,6 +32,9 @@ enum class Icon {
   Exit,         // a door with an arrow out
   Replay,       // a turning arrow round a play mark, the instant replay
   Motion,       // a ball with speed lines behind it, the screen's motion
+  Lock,         // a gold padlock, shut
+  Video,        // a screen with a play mark
+  Clock,        // a clock face, for something that comes back later
 };
 
 /// A texture of the icon's picture, painted when it is first drawn (a hidden screen costs nothing).

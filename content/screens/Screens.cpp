@@ -18,12 +18,19 @@ void BuildScreens(engine::Scene& scene, engine::Node& canvas, game::MenuControll
   // Later screens draw over earlier ones: the popups come last, the consent question after the
   // settings it opens over.
   const Builder builders[] = {
-      screens::BuildMainMenuScreen,       screens::BuildEndScreen,
-      screens::BuildTournamentScreen,     screens::BuildTrophyScreen,
-      screens::BuildDiamondScreen,        screens::BuildSettingsScreen,
-      screens::BuildNameScreen,           screens::BuildNotEnoughDiamondsPopup,
-      screens::BuildNoAdAvailablePopup,   screens::BuildRatePopupScreen,
-      screens::BuildPersonalizedAdScreen, screens::BuildQuitPopup,
+      screens::BuildMainMenuScreen,
+      screens::BuildEndScreen,
+      screens::BuildTournamentScreen,
+      screens::BuildTrophyScreen,
+      screens::BuildDiamondScreen,
+      screens::BuildCustomizationScreen,
+      screens::BuildSettingsScreen,
+      screens::BuildNameScreen,
+      screens::BuildNotEnoughDiamondsPopup,
+      screens::BuildNoAdAvailablePopup,
+      screens::BuildRatePopupScreen,
+      screens::BuildPersonalizedAdScreen,
+      screens::BuildQuitPopup,
       screens::BuildQuitTournamentPopup,
   };
   for (Builder build : builders) menus.menusList.push_back(build(canvas));

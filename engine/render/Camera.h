@@ -2,6 +2,7 @@
 // A camera component: projection settings, draw order and the conversions between world, viewport
 // and screen points. It looks along its node's local +z with y up and x to the right.
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -34,6 +35,11 @@ class Camera : public ComponentT<Camera> {
   bool clearColor = true;
   /// Draw into this texture instead of the window (null: the window).
   std::shared_ptr<RenderTexture> targetTexture;
+  /// The node layers this camera draws, one bit per layer (bit n: layer n); every layer by default.
+  uint32_t cullingMask = ~0u;
+
+  /// True when things on `layer` (0-31) are drawn by this camera.
+  bool DrawsLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 
   /// World to camera: camera space in the usual GL form (looking down -z), mirrored from the node's
   /// frame so that world +x stays to the right on screen.

@@ -3,23 +3,66 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/internal/X11Window.h"
 
 namespace engine {
 
 struct Window::Impl {
+  // An attached game controller and the input slot its buttons come from.
+  struct Pad {
+    SDL_GameController* controller;
+    SDL_JoystickID id;
+    int slot;
+  };
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::vector<SDL_GameController*> controllers;
+  std::vector<Pad> controllers;
   bool offscreen = false;
   bool controllerSystem = false;
+  // Window points and drawable pixels as they are on screen, measured at each pump and size change.
+  glm::ivec2 points{1, 1};
+  glm::ivec2 drawable{0, 0};
+  // Fullscreen done by the window itself, and where it was before.
+  bool coveringDisplay = false;
+  SDL_Rect windowed{0, 0, 0, 0};
+
+  void Measure() {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (const auto real = x11::WindowSize(window)) {
+      // SDL's X11 surface is as large as the window, in pixels.
+      w = dw = real->x;
+      h = dh = real->y;
+    }
+    points = {std::max(w, 1), std::max(h, 1)};
+    const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+    drawable = minimised ? glm::ivec2(0, 0) : glm::ivec2(std::max(dw, 0), std::max(dh, 0));
+  }
+
+  // The lowest slot no attached controller has: the first controller plays the first side.
+  int FreeSlot() const {
+    int slot = 0;
+    while (
+        std::any_of(controllers.begin(), controllers.end(), [slot](const Pad& p) { return p.slot == slot; }))
+      ++slot;
+    return slot;
+  }
+
+  const Pad* Find(SDL_JoystickID id) const {
+    const auto it =
+        std::find_if(controllers.begin(), controllers.end(), [id](const Pad& p) { return p.id == id; });
+    return it == controllers.end() ? nullptr : &*it;
+  }
 
   ~Impl() {
-    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+    for (const Pad& pad : controllers) SDL_GameControllerClose(pad.controller);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (controllerSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -62,6 +105,21 @@ Key MapButton(Uint8 button) {
   }
 }
 
+// Odd requests (zero, negative, enormous) become a usable portrait window instead of a failure.
+glm::ivec2 UsableSize(int width, int height) {
+  const bool usable = width > 0 && width <= 16384 && height > 0 && height <= 16384;
+  return usable ? glm::ivec2(width, height) : glm::ivec2(540, 960);
+}
+
+// The engine's screen is the drawable as it is on screen; while there is nothing to draw into
+// (minimised) the game keeps the layout it had.
+void UpdateScreen(Engine& engine, glm::ivec2 drawable, float dpi) {
+  Screen& screen = engine.GetScreen();
+  if (drawable.x <= 0 || drawable.y <= 0) return;
+  if (screen.GetWidth() != drawable.x || screen.GetHeight() != drawable.y || screen.GetDpi() != dpi)
+    screen.Set(drawable.x, drawable.y, dpi);
+}
+
 SDL_Window* TryCreate(const WindowSettings& s) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -75,12 +133,12 @@ SDL_Window* TryCreate(const WindowSettings& s) {
   // The renderer multisamples in its own framebuffer and resolves into this one: GLES 3 cannot blit
   // into a multisampled window surface, and a resolved copy keeps the last frame readable.
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Odd requests (zero, negative, enormous) become a usable portrait window instead of a failure.
-  int w = s.width > 0 && s.width <= 16384 ? s.width : 540;
-  int h = s.height > 0 && s.height <= 16384 ? s.height : 960;
-  return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  // A fullscreen window is shown once it covers the display, so it never flashes at its windowed size.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (s.fullscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const glm::ivec2 size = UsableSize(s.width, s.height);
+  return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                          flags);
 }
 
 }  // namespace
@@ -124,49 +182,92 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   // Typing only while an input field asks for it, so keys are not swallowed as text.
   SDL_StopTextInput();
-  return std::unique_ptr<Window>(new Window(std::move(impl)));
+  std::unique_ptr<Window> created(new Window(std::move(impl)));
+  if (settings.fullscreen) {
+    created->SetFullscreen(true);
+    SDL_ShowWindow(created->impl->window);
+  }
+  created->impl->Measure();
+  return created;
 }
 
-glm::ivec2 Window::GetDrawableSize() const {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl->window, &w, &h);
-  return {w, h};
-}
+glm::ivec2 Window::GetDrawableSize() const { return impl->drawable; }
 
 float Window::GetDpi() const {
   float dpi = 0;
   int display = SDL_GetWindowDisplayIndex(impl->window);
-  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !std::isfinite(dpi) ||
+      dpi < 0)
+    return 0;
   return dpi;
 }
 
 bool Window::IsFullscreen() const {
-  return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return impl->coveringDisplay || (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::SetFullscreen(bool value) {
-  if (SDL_SetWindowFullscreen(impl->window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (value == IsFullscreen()) return;
+  SDL_Window* w = impl->window;
+  if (impl->coveringDisplay || !x11::HasWindowManager(w)) {
+    // Nobody would carry out a fullscreen request, and SDL would report it granted: the window
+    // covers the display by itself, without a border, and goes back to where it was.
+    if (value) {
+      SDL_Rect display{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &display) != 0) {
+        Log::Warn("Cannot switch fullscreen: {}", SDL_GetError());
+        return;
+      }
+      SDL_GetWindowPosition(w, &impl->windowed.x, &impl->windowed.y);
+      SDL_GetWindowSize(w, &impl->windowed.w, &impl->windowed.h);
+      SDL_SetWindowBordered(w, SDL_FALSE);
+      SDL_SetWindowPosition(w, display.x, display.y);
+      SDL_SetWindowSize(w, display.w, display.h);
+    } else {
+      SDL_SetWindowSize(w, impl->windowed.w, impl->windowed.h);
+      SDL_SetWindowPosition(w, impl->windowed.x, impl->windowed.y);
+      SDL_SetWindowBordered(w, SDL_TRUE);
+    }
+    impl->coveringDisplay = value;
+  } else if (SDL_SetWindowFullscreen(w, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warn("Cannot switch fullscreen: {}", SDL_GetError());
+  }
+  impl->Measure();
+}
+
+void Window::SetSize(int width, int height) {
+  const glm::ivec2 size = UsableSize(width, height);
+  if (impl->coveringDisplay) {
+    impl->windowed.w = size.x;
+    impl->windowed.h = size.y;
+    return;
+  }
+  SDL_SetWindowSize(impl->window, size.x, size.y);
+  impl->Measure();
 }
 
 bool Window::IsOffscreen() const { return impl->offscreen; }
 
 bool Window::PumpEvents(Engine& engine) {
   Input& input = engine.GetInput();
-  glm::ivec2 drawable = GetDrawableSize();
-  // The first pump (and any size change SDL did not announce) brings the Screen up to date.
-  if (engine.GetScreen().GetWidth() != drawable.x || engine.GetScreen().GetHeight() != drawable.y)
-    engine.GetScreen().Set(drawable.x, drawable.y, GetDpi());
-  int winW = 1, winH = 1;
-  SDL_GetWindowSize(impl->window, &winW, &winH);
+  // Every pump, not only on SDL's size events: a size change SDL did not see (or saw wrongly) shows
+  // in the next frame.
+  impl->Measure();
+  const glm::ivec2& drawable = impl->drawable;
+  const glm::ivec2& points = impl->points;
+  UpdateScreen(engine, drawable, GetDpi());
   // Mouse events come in window points; the engine works in drawable pixels from the bottom-left.
   auto toPixels = [&](int x, int y) {
-    float sx = float(drawable.x) / float(winW > 0 ? winW : 1);
-    float sy = float(drawable.y) / float(winH > 0 ? winH : 1);
+    float sx = float(drawable.x) / float(points.x);
+    float sy = float(drawable.y) / float(points.y);
     return glm::vec2(float(x) * sx, float(drawable.y) - float(y) * sy);
   };
   auto fingerToPixels = [&](float x, float y) {
     return glm::vec2(x * float(drawable.x), (1.0f - y) * float(drawable.y));
+  };
+  auto remeasure = [&] {
+    impl->Measure();
+    UpdateScreen(engine, drawable, GetDpi());
   };
   bool open = true;
   SDL_Event e;
@@ -180,7 +281,10 @@ bool Window::PumpEvents(Engine& engine) {
           break;
         }
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
+        if (e.key.keysym.sym == SDLK_F11) {
+          SetFullscreen(!IsFullscreen());
+          remeasure();
+        }
         if (Key k = MapKey(e.key.keysym.sym); k != Key::Unknown) input.InjectKeyDown(k);
         break;
       case SDL_KEYUP:
@@ -204,39 +308,52 @@ bool Window::PumpEvents(Engine& engine) {
       case SDL_FINGERUP: input.InjectPointerUp(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
       case SDL_TEXTINPUT: input.InjectText(e.text.text); break;
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) impl->controllers.push_back(c);
+        // The added event names a device index; every later event names the joystick's instance.
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+          if (impl->Find(id)) {
+            SDL_GameControllerClose(c);
+          } else {
+            impl->controllers.push_back({c, id, impl->FreeSlot()});
+          }
+        }
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         for (auto it = impl->controllers.begin(); it != impl->controllers.end(); ++it) {
-          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-            SDL_GameControllerClose(*it);
+          if (it->id == e.cdevice.which) {
+            // What it held is let go, so no key of its slot stays down for ever.
+            for (Key k : {Key::Left, Key::Right, Key::Escape}) input.InjectKeyUp(k, it->slot);
+            SDL_GameControllerClose(it->controller);
             impl->controllers.erase(it);
             break;
           }
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) input.InjectKeyDown(k);
-        break;
       case SDL_CONTROLLERBUTTONUP:
-        if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) input.InjectKeyUp(k);
+        if (const Impl::Pad* pad = impl->Find(e.cbutton.which)) {
+          if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+              input.InjectKeyDown(k, pad->slot);
+            else
+              input.InjectKeyUp(k, pad->slot);
+          }
+        }
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED: {
-            drawable = GetDrawableSize();
-            SDL_GetWindowSize(impl->window, &winW, &winH);
-            engine.GetScreen().Set(drawable.x, drawable.y, GetDpi());
-            break;
-          }
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_MAXIMIZED: remeasure(); break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!impl->offscreen) engine.SetApplicationPaused(true);
+            remeasure();
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (!impl->offscreen) engine.SetApplicationPaused(false);
+            remeasure();
             break;
           case SDL_WINDOWEVENT_CLOSE: open = false; break;
           default: break;
@@ -257,9 +374,9 @@ bool Window::Rumble(float strength, int milliseconds) {
   const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
   const auto length = static_cast<Uint32>(std::max(milliseconds, 0));
   bool any = false;
-  for (SDL_GameController* c : impl->controllers) {
+  for (const Impl::Pad& pad : impl->controllers) {
     // Controllers without a motor say no; one that buzzes is enough.
-    if (SDL_GameControllerRumble(c, level, level, length) == 0) any = true;
+    if (SDL_GameControllerRumble(pad.controller, level, level, length) == 0) any = true;
   }
   return any;
 }

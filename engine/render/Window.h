@@ -32,16 +32,23 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   /// Feeds every pending platform event to the engine (keys, pointer, touch, controller, resize,
-  /// pause). False once the window was closed.
+  /// pause). A controller's d-pad and shoulders come as the arrow keys and its back button as Escape,
+  /// each from the controller's own input slot. False once the window was closed.
   bool PumpEvents(Engine& engine);
   /// Shows the frame drawn since the last call.
   void Present();
-  /// Size of the GL surface in pixels (larger than the window size on high-density displays).
+  /// Size of the GL surface in pixels as it is on screen (larger than the window size on high-density
+  /// displays), as of the last pump or size change; 0 × 0 while minimised.
   glm::ivec2 GetDrawableSize() const;
   /// Dots per inch of the window's display; 0 when unknown.
   float GetDpi() const;
   bool IsFullscreen() const;
+  /// Covers the display, or goes back to the window it was. With no window manager to do it, the
+  /// window covers the display itself.
   void SetFullscreen(bool value);
+  /// Asks for a window of `width` × `height` points (out of range: the default portrait size); a
+  /// window manager may adjust it. In fullscreen it is the size to go back to.
+  void SetSize(int width, int height);
   /// True when SDL runs without a display (SDL_VIDEODRIVER=offscreen): such runs never pause.
   bool IsOffscreen() const;
 

@@ -46,7 +46,13 @@ using UiDrawCommand = std::variant<UiQuad, UiTextRun>;
 class UiDrawList {
  public:
   void Clear() { commands.clear(); }
-  void Add(UiQuad quad) { commands.emplace_back(std::move(quad)); }
+  /// Keeps a quad that can show: one wholly transparent, or unturned and wholly outside its clip (a
+  /// page of a scroll view out of sight), is dropped, so it costs the renderer nothing.
+  void Add(UiQuad quad) {
+    if (quad.colorTop.a <= 0 && quad.colorBottom.a <= 0) return;
+    if (quad.rotation == 0 && quad.rect.Intersect(quad.clip).IsEmpty()) return;
+    commands.emplace_back(std::move(quad));
+  }
   void Add(UiTextRun run) { commands.emplace_back(std::move(run)); }
   const std::vector<UiDrawCommand>& GetCommands() const { return commands; }
 

@@ -29,15 +29,26 @@ constexpr int LAST_DIAMOND_ROUND = 2;
 int DiamondSpawner::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONENTS; }
 
 void DiamondSpawner::Start() {
-  const float aspect = GameplayManager::aspectRatio;
+  FitSpawnWidth(GameplayManager::aspectRatio);
+  parentTransform.Set(engine::Engine::Get().GetScene().Find("DiamondGroup"));
+  Init(0);
+  if (GameplayManager* match = GameplayManager::instance) {
+    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
+    fitConnection = match->ArenaFitted().Connect([this](float aspect) { FitSpawnWidth(aspect); });
+  }
+}
+
+void DiamondSpawner::FitSpawnWidth(float aspect) {
+  if (!sceneMaxXRecorded) {
+    sceneMaxX = maxX;
+    sceneMaxXRecorded = true;
+  }
   if (aspect < WIDE_ASPECT)
     maxX = WIDE_MAX_X;
   else if (aspect > TALL_ASPECT)
     maxX = TALL_MAX_X;
-  parentTransform.Set(engine::Engine::Get().GetScene().Find("DiamondGroup"));
-  Init(0);
-  if (GameplayManager* match = GameplayManager::instance)
-    initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
+  else
+    maxX = sceneMaxX;
 }
 
 void DiamondSpawner::RemapReferences(engine::ReferenceMap& map) {
@@ -56,7 +67,8 @@ void DiamondSpawner::Init(int) {
 void DiamondSpawner::Update() {
   const GameplayManager* match = GameplayManager::instance;
   if (!match || !match->GetGameplayStarted() || match->GetGameFinished()) return;
-  if (match->GetRoundNumber() > LAST_DIAMOND_ROUND) return;
+  // Diamonds are a tournament's reward; a friendly match earns none.
+  if (match->GetRoundNumber() > LAST_DIAMOND_ROUND || match->GetFriendlyMatch()) return;
   currentTime -= engine::Engine::Get().GetTime().GetDeltaTime();
   if (currentTime < 0) {
     SpawnDiamond();

@@ -31,7 +31,7 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
   float spawnMaxY = 10;
   /// Seconds until the next spawn.
   float currentTime = 0;
-  /// Spawn x lies in -maxX..maxX; the screen's shape changes it at start.
+  /// Spawn x lies in -maxX..maxX; the screen's shape changes it at start and at each refit.
   float maxX = 3.2f;
   /// "DiamondGroup".
   engine::Ref<engine::Node> parentTransform;
@@ -45,7 +45,8 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
   engine::Sink<bool> DiamondPickedUp() { return diamondPickedUp; }
 
   int ExecutionOrder() const override;
-  /// Fits the spawn width to the screen, finds "DiamondGroup", resets and subscribes to GameplayInit.
+  /// Fits the spawn width to the screen, finds "DiamondGroup", resets and subscribes to GameplayInit
+  /// and to the arena's refits.
   void Start() override;
   /// Counts down while the match runs in rounds 1 and 2 and spawns when the time is up.
   void Update() override;
@@ -58,6 +59,8 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
   void DiamondCollected(bool playerCollected);
   /// Makes one diamond now at a random place.
   void SpawnDiamond();
+  /// Sets `maxX` for a screen of `aspectRatio` (height ÷ width); the scene's value between the shapes.
+  void FitSpawnWidth(float aspectRatio);
   /// Makes one diamond now at a world position, reporting it as spawned when `report`; null without a
   /// template.
   engine::Node* PlaceDiamond(const glm::vec3& position, bool report);
@@ -72,6 +75,10 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
   engine::Event<glm::vec3> diamondSpawned;
   engine::Event<bool> diamondPickedUp;
   engine::ScopedConnection initConnection;
+  engine::ScopedConnection fitConnection;
+  // The scene's width, kept for the screen shapes that do not change it.
+  float sceneMaxX = 0;
+  bool sceneMaxXRecorded = false;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/menus/MenuController.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
+#include "game/progression/StoreKeys.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
@@ -36,6 +37,12 @@ constexpr int START_TIMER_SECONDS = 3;
 constexpr float APP_LAUNCH_DELAY = 2.0f;
 constexpr float ROUND_END_SOUND_DELAY = 0.5f;
 constexpr float MENU_MUSIC_DELAY = 1.0f;
+// The second player's character in a friendly match, told apart from the first's at a glance: the
+// blue one, or the red one when the first player wears blue.
+constexpr int SECOND_PLAYER_SKIN = 1;
+constexpr int SECOND_PLAYER_SKIN_IF_TAKEN = 0;
+constexpr const char* FIRST_PLAYER_NAME = "Player 1";
+constexpr const char* SECOND_PLAYER_NAME = "Player 2";
 
 void PlaySound(const char* name) {
   if (AudioManager::instance) AudioManager::instance->PlaySoundEffect(name);
@@ -71,12 +78,9 @@ void GameplayManager::Start() {
   startedFromInitial = scene.Find("GameController") != nullptr;
 
   // The characters read this box in their own start-up, which comes after this one.
-  if (engine::Node* bounds = scene.Find("Bounds")) {
-    if (aspectRatio > TALL_ASPECT)
-      bounds->SetLocalScale(TALL_BOUNDS_SCALE);
-    else if (aspectRatio < WIDE_ASPECT)
-      bounds->SetLocalScale(WIDE_BOUNDS_SCALE);
-  }
+  bounds.Set(scene.Find("Bounds"));
+  if (bounds) sceneBoundsScale = bounds->GetLocalScale();
+  FitArena();
 
   mainPlayer.Set(FindPlayer("Player"));
   aiPlayer.Set(FindPlayer("AI"));
@@ -95,6 +99,22 @@ void GameplayManager::Start() {
   }
   Init();
   StartCoroutine("AppLaunch", LogAppLaunch());
+}
+
+void GameplayManager::FitArena() {
+  const auto& screen = engine::Engine::Get().GetScreen();
+  fittedWidth = screen.GetWidth();
+  fittedHeight = screen.GetHeight();
+  arenaAspectRatio = static_cast<float>(fittedHeight) / static_cast<float>(fittedWidth);
+  if (engine::Node* box = bounds.Get()) {
+    if (arenaAspectRatio > TALL_ASPECT)
+      box->SetLocalScale(TALL_BOUNDS_SCALE);
+    else if (arenaAspectRatio < WIDE_ASPECT)
+      box->SetLocalScale(WIDE_BOUNDS_SCALE);
+    else
+      box->SetLocalScale(sceneBoundsScale);
+  }
+  arenaFitted.Invoke(arenaAspectRatio);
 }
 
 void GameplayManager::MoveToStartPositions() { PlaceAll(0); }
@@ -135,7 +155,11 @@ void GameplayManager::Init() {
   GameStateManager* state = GameStateManager::instance;
   // Counts the matches of this tournament already played, won or lost.
   roundNumber = 1;
-  if (state) {
+  if (friendlyMatch) {
+    // No round of the tournament: round 1's plain hoop, the second player's character.
+    const int firstSkin = state ? state->GetCurrentPlayerSkin() : 0;
+    currentAISkinIndex = firstSkin == SECOND_PLAYER_SKIN ? SECOND_PLAYER_SKIN_IF_TAKEN : SECOND_PLAYER_SKIN;
+  } else if (state) {
     const Tournament& tournament = state->GetCurrentTournament();
     if (tournament.GetWinStatusByIndex(0) != 0) ++roundNumber;
     if (tournament.GetWinStatusByIndex(1) != 0) ++roundNumber;
@@ -167,6 +191,8 @@ void GameplayManager::Init() {
 
 void GameplayManager::StartGameplay() {
   if (AudioManager::instance) AudioManager::instance->PlayMusic(Track::Gameplay, false);
+  // A tournament's match is never a friendly one, however the screens led here.
+  if (friendlyMatch) LeaveFriendlyMatch();
   if (GameStateManager* state = GameStateManager::instance) {
     if (state->GetCurrentTournament().GetStatus() == TournamentStatus::FinalFinished) {
       state->ResetTournament();
@@ -176,6 +202,34 @@ void GameplayManager::StartGameplay() {
     tournament.GameStarted();
     state->SetCurrentTournament(tournament);
   }
+  BeginIntro();
+}
+
+void GameplayManager::StartFriendlyMatch() {
+  // A rematch may come before the last match's sounds have played out; its music must stay on.
+  StopCoroutine("RoundEndSounds");
+  friendlyMatch = true;
+  Init();
+  if (AudioManager::instance) AudioManager::instance->PlayMusic(Track::Gameplay, false);
+  BeginIntro();
+}
+
+void GameplayManager::LeaveFriendlyMatch() {
+  StopCoroutine("RoundEndSounds");
+  friendlyMatch = false;
+  Init();
+}
+
+std::string GameplayManager::GetFirstPlayerName() {
+  const GameStateManager* state = GameStateManager::instance;
+  const std::string name = state ? state->GetPlayerName() : "";
+  // Two on one device: the default name would leave both wondering who "Me" is.
+  return name.empty() || name == StoreKeys::PLAYER_NAME.defaultValue ? FIRST_PLAYER_NAME : name;
+}
+
+std::string GameplayManager::GetSecondPlayerName() { return SECOND_PLAYER_NAME; }
+
+void GameplayManager::BeginIntro() {
   AttachFlame(playerLit.Get(), mainPlayer.Get());
   AttachFlame(aiLit.Get(), aiPlayer.Get());
   StartCoroutine("SlideIn", SlideIn());
@@ -212,6 +266,10 @@ engine::Coroutine GameplayManager::StartDelay() {
 }
 
 void GameplayManager::Update() {
+  // A resized or fullscreened window: first in the frame's Update, so every match part that reads the
+  // frame this frame reads the new one.
+  const auto& screen = engine::Engine::Get().GetScreen();
+  if (screen.GetWidth() != fittedWidth || screen.GetHeight() != fittedHeight) FitArena();
   if (!gameplayStarted || gameFinished) return;
   // The pause flag does not stop the clock.
   timeLeft -= engine::Engine::Get().GetTime().GetDeltaTime();
@@ -232,17 +290,23 @@ void GameplayManager::ApplyForceOnAI(bool isRight) {
   if (aiPlayer) aiPlayer->ApplyForce(isRight, upwardForce, sidewardForce);
 }
 
+void GameplayManager::ApplyForceOnSecondPlayer(bool isRight) {
+  ApplyForceOnAI(isRight);
+  // A person's jump is heard, whichever side it is on.
+  PlaySound("Jump");
+}
+
 void GameplayManager::Scored(bool isPlayer) {
   // A point after the end would record the match a second time.
   if (gameFinished) return;
-  if (isPlayer) {
+  if (isPlayer)
     ++playerScore;
-    GameStateManager* state = GameStateManager::instance;
-    if (state && state->GetVibrationsEnabled()) {
-      if (auto* device = engine::Engine::Get().GetService<engine::Device>()) device->Vibrate();
-    }
-  } else {
+  else
     ++aiScore;
+  // The device buzzes for a person's point; with two on it, for both.
+  GameStateManager* state = GameStateManager::instance;
+  if ((isPlayer || friendlyMatch) && state && state->GetVibrationsEnabled()) {
+    if (auto* device = engine::Engine::Get().GetService<engine::Device>()) device->Vibrate();
   }
   PlaySound("GoalScored");
   if (playerLit) playerLit->SetActive(playerScore > aiScore);
@@ -267,7 +331,8 @@ void GameplayManager::FinishGame() {
     gameFinishedStatus = GameFinishedStatus::Draw;
   // A draw counts as a win everywhere but in the status itself.
   const bool won = gameFinishedStatus != GameFinishedStatus::Lost;
-  if (GameStateManager* state = GameStateManager::instance) {
+  GameStateManager* state = GameStateManager::instance;
+  if (state && !friendlyMatch) {
     Tournament tournament = state->GetCurrentTournament();
     tournament.CurrentGameFinished(won);
     state->SetCurrentTournament(tournament);
@@ -277,6 +342,12 @@ void GameplayManager::FinishGame() {
   if (menus) {
     menus->ClearMenusList();
     menus->ShowMenu(MenuType::EndScreen, "");
+  }
+  if (friendlyMatch) {
+    // No round of the tournament was played; whoever won, a person on this device cheers.
+    playerWon.Invoke();
+    StartCoroutine("RoundEndSounds", RoundEndSounds(true));
+    return;
   }
   const std::string round = "Round" + std::to_string(roundNumber);
   if (won) {

@@ -39,9 +39,16 @@ int Player::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONENTS; }
 void Player::Start() {
   allRigidbodies.clear();
   Init(0);
-  if (GameplayManager* match = GameplayManager::instance)
+  if (GameplayManager* match = GameplayManager::instance) {
     initConnection = match->GameplayInit().Connect([this](int value) { Init(value); });
+    // A bone beyond a narrower box is brought inside in this frame's Update.
+    fitConnection = match->ArenaFitted().Connect([this](float) { ReadBounds(); });
+  }
   // The match controller has sized the box for this screen before any character starts.
+  ReadBounds();
+}
+
+void Player::ReadBounds() {
   if (engine::Node* bounds = engine::Engine::Get().GetScene().Find("Bounds")) {
     const glm::vec3 s = bounds->GetLocalScale();
     minBounds = {-s.x / 2, 0, -s.z / 2};

@@ -43,7 +43,7 @@ class Player : public engine::ComponentT<Player> {
   engine::PhysicsMaterial ragdollPhysicsMaterial{0.6f, 0.05f};
 
   int ExecutionOrder() const override;
-  /// Makes the first skin, joins the match controller's resets and reads the bounds box.
+  /// Makes the first skin, joins the match controller's resets and refits, and reads the bounds box.
   void Start() override;
   /// Counts the glove stun down and keeps the ragdoll's clamped bone inside the bounds.
   void Update() override;
@@ -101,6 +101,8 @@ class Player : public engine::ComponentT<Player> {
   const glm::vec3& GetMaxBounds() const { return maxBounds; }
 
  private:
+  /// Takes the "Bounds" box's size as the limits of the clamped bone.
+  void ReadBounds();
   void SetRagdoll(bool on);
   void SwitchOnRagdoll();
   void Push(bool isRight, float upwardForce, float sidewardForce, const glm::vec3& offset);
@@ -130,6 +132,7 @@ class Player : public engine::ComponentT<Player> {
   engine::ScopedConnection initConnection;
   engine::Event<bool, bool, glm::vec3> jumped;
   engine::Event<> keptInBounds;
+  engine::ScopedConnection fitConnection;
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
-#include "game/match/GameplayManager.h"
 #include "game/ExecutionOrder.h"
+#include "game/match/GameplayManager.h"
 
 namespace game {
 
@@ -27,7 +27,11 @@ void Place(const engine::Ref<engine::Node>& node, const glm::vec3& position) {
 // After the match controller, which computes the aspect ratio in its start-up.
 int SetEnvironment::ExecutionOrder() const { return ExecutionOrders::MATCH_COMPONENTS; }
 
-void SetEnvironment::Start() { Layout(GameplayManager::aspectRatio); }
+void SetEnvironment::Start() {
+  Layout(GameplayManager::aspectRatio);
+  if (GameplayManager* match = GameplayManager::instance)
+    fitConnection = match->ArenaFitted().Connect([this](float aspect) { Layout(aspect); });
+}
 
 void SetEnvironment::RemapReferences(engine::ReferenceMap& map) {
   map(flags);
@@ -40,7 +44,13 @@ void SetEnvironment::RemapReferences(engine::ReferenceMap& map) {
 void SetEnvironment::Layout(float aspectRatio) {
   const bool wide = aspectRatio < WIDE_ASPECT;
   const float a = wide ? WIDE_STEP : (aspectRatio > TALL_ASPECT ? TALL_STEP : 0.0f);
-  if (wide && flags) flags->SetLocalScale(WIDE_FLAGS_SCALE);
+  if (flags) {
+    if (!flagsScaleRecorded) {
+      flagsScale = flags->GetLocalScale();
+      flagsScaleRecorded = true;
+    }
+    flags->SetLocalScale(wide ? WIDE_FLAGS_SCALE : flagsScale);
+  }
   // Both boards take the same offset.
   Place(leftBoardGroup, {BOARD_SHIFT * a, 0, 0});
   Place(rightBoardGroup, {BOARD_SHIFT * a, 0, 0});

@@ -94,20 +94,25 @@ void MenuController::OnClicked(engine::Node& node) {
 
 std::vector<MenuButtonSpot> MenuController::GetButtonSpots(const BaseMenu& menu) {
   std::vector<MenuButtonSpot> spots;
-  const engine::Canvas* canvas = engine::Canvas::FindFor(menu.GetNode());
-  if (!canvas) return spots;
-  const float height = static_cast<float>(engine::Engine::Get().GetScreen().GetHeight());
-  const float width = static_cast<float>(engine::Engine::Get().GetScreen().GetWidth());
   for (const engine::Button* button : menu.GetNode().GetComponentsInChildren<engine::Button>()) {
-    if (!button->IsInteractable()) continue;
-    const std::optional<engine::UiElement> element = canvas->ComputeElement(button->GetNode());
-    if (!element || element->screenRect.IsEmpty()) continue;
-    const glm::vec2 centre = element->screenRect.GetCenter();
-    if (centre.x < 0 || centre.y < 0 || centre.x >= width || centre.y >= height) continue;
-    if (!element->clip.Contains(centre)) continue;
-    spots.push_back({button->GetNode().GetName(), {centre.x, height - centre.y}});
+    if (auto spot = GetButtonSpot(button->GetNode())) spots.push_back(std::move(*spot));
   }
   return spots;
+}
+
+std::optional<MenuButtonSpot> MenuController::GetButtonSpot(const engine::Node& node) {
+  const engine::Button* button = node.GetComponent<engine::Button>();
+  if (!button || !button->IsInteractable()) return std::nullopt;
+  const engine::Canvas* canvas = engine::Canvas::FindFor(node);
+  if (!canvas) return std::nullopt;
+  const std::optional<engine::UiElement> element = canvas->ComputeElement(node);
+  if (!element || element->screenRect.IsEmpty()) return std::nullopt;
+  const float height = static_cast<float>(engine::Engine::Get().GetScreen().GetHeight());
+  const float width = static_cast<float>(engine::Engine::Get().GetScreen().GetWidth());
+  const glm::vec2 centre = element->screenRect.GetCenter();
+  if (centre.x < 0 || centre.y < 0 || centre.x >= width || centre.y >= height) return std::nullopt;
+  if (!element->clip.Contains(centre)) return std::nullopt;
+  return MenuButtonSpot{node.GetName(), {centre.x, height - centre.y}};
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // buttons one can tap now, a button pressed.
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class MenuController : public engine::ComponentT<MenuController> {
   /// The shown, interactable buttons under a screen, in hierarchy order, whose centres lie on screen and
   /// inside every mask above them.
   static std::vector<MenuButtonSpot> GetButtonSpots(const BaseMenu& menu);
+  /// The spot of one button node when a player could tap it now (shown, interactable, its centre on
+  /// screen and inside every mask above it); nothing otherwise. Tells apart buttons of the same name.
+  static std::optional<MenuButtonSpot> GetButtonSpot(const engine::Node& button);
 
  private:
   friend class BaseMenu;

@@ -10,9 +10,13 @@
 
 namespace game {
 
-void ScrollSnapper::Start() {
+engine::ScrollRect* ScrollSnapper::FindScrollRect() {
   if (!myScrollRect) myScrollRect.Set(GetNode().GetComponent<engine::ScrollRect>());
-  if (engine::ScrollRect* view = myScrollRect.Get()) {
+  return myScrollRect.Get();
+}
+
+void ScrollSnapper::Start() {
+  if (engine::ScrollRect* view = FindScrollRect()) {
     dragStarted = view->DragStarted().Connect([this](const engine::PointerEventData& d) { OnDrag(d); });
     dragEnded = view->DragEnded().Connect([this](const engine::PointerEventData& d) { OnEndDrag(d); });
   }
@@ -74,7 +78,13 @@ void ScrollSnapper::SnapToIndex(int index) {
   RecomputeIncrement();
   elementIndexToSnapTo = std::clamp(index, 0, std::max(numElements - 1, 0));
   wantedPosition = currentPosition = increment * static_cast<float>(elementIndexToSnapTo);
-  if (engine::ScrollRect* view = myScrollRect.Get()) view->SetHorizontalNormalizedPosition(currentPosition);
+  // A screen may jump to a page in the scene's first frame, before this component has started or the
+  // view has its size: then the glide holds the page until the view can show it, instead of aiming
+  // from wherever the unsized view stands.
+  engine::ScrollRect* view = FindScrollRect();
+  if (!view) return;
+  view->SetHorizontalNormalizedPosition(currentPosition);
+  if (std::abs(view->GetHorizontalNormalizedPosition() - currentPosition) > 1e-4f) startLerping = true;
 }
 
 void ScrollSnapper::SetNumberOfElements(int numberOfElements, int snapTo) {

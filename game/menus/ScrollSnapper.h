@@ -54,6 +54,8 @@ class ScrollSnapper : public engine::ComponentT<ScrollSnapper> {
   void RemapReferences(engine::ReferenceMap& map) override;
 
  private:
+  /// The scroll view: the one set in the scene, else the one on this node.
+  engine::ScrollRect* FindScrollRect();
   void CalculateElementIndexToSnap();
   void RecomputeIncrement();
 

@@ -70,14 +70,14 @@ class ScreensProgram : public ::testing::Test {
 
   std::string Data(const std::string& name) const { return " --data-dir '" + (dir / name).string() + "'"; }
   std::string Path(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
-  // A record line tapping a trace spot: the trace counts y from the top, records from the bottom.
+  // A record line tapping a trace spot: both count y from the top of the window.
   static std::string TapLine(long long frame, const Spot& at) {
     std::ostringstream line;
-    line << frame << " tap " << at.x << " " << 960 - at.y << "\n";
+    line << frame << " tap " << at.x << " " << at.y << "\n";
     return line.str();
   }
   void WriteScript(const std::string& name, const std::string& body) const {
-    std::ofstream(dir / name, std::ios::binary) << "# rimrivals input record 1\n" << body;
+    std::ofstream(dir / name, std::ios::binary) << "# rimrivals input record 2\n" << body;
   }
 
   fs::path dir;

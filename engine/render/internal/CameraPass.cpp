@@ -29,6 +29,7 @@ void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
   cameraRight = rotation * glm::vec3(1, 0, 0);
   cameraUp = rotation * glm::vec3(0, 1, 0);
   aboveOverlay = above;
+  cullingMask = camera.cullingMask;
   stream.Clear();
   items.clear();
   opaque.clear();
@@ -37,7 +38,7 @@ void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
 
 void CameraPass::CollectMeshes(const RenderFrame& frame) {
   for (MeshRenderer* m : frame.meshes) {
-    if (m->drawAboveOverlay != aboveOverlay) continue;
+    if (!Drawn(m->GetNode(), m->drawAboveOverlay)) continue;
     const auto& material = m->GetSharedMaterial();
     const float distance = DistanceOf(m->GetNode().GetPosition());
     if (material && material->IsTransparent())
@@ -57,6 +58,7 @@ void CameraPass::AddBlobShadows(const RenderFrame& frame) {
   auto add = [&](const RenderComponent& c, float fallbackRadius) {
     if (!c.castBlobShadow || c.drawAboveOverlay || aboveOverlay) return;
     const Node& n = c.GetNode();
+    if (!Drawn(n, false)) return;
     const glm::vec3 p = n.GetPosition();
     if (p.y < 0) return;
     const glm::vec3 scale = n.GetLossyScale();
@@ -83,7 +85,7 @@ void CameraPass::AddBlobShadows(const RenderFrame& frame) {
 
 void CameraPass::AddSprites(const RenderFrame& frame) {
   for (SpriteRenderer* s : frame.sprites) {
-    if (s->drawAboveOverlay != aboveOverlay) continue;
+    if (!Drawn(s->GetNode(), s->drawAboveOverlay)) continue;
     const Texture* texture = s->GetDrawnTexture();
     const Node& n = s->GetNode();
     glm::vec3 corners[4];
@@ -106,7 +108,7 @@ void CameraPass::AddSprites(const RenderFrame& frame) {
 
 void CameraPass::AddTexts(const RenderFrame& frame) {
   for (TextMesh* t : frame.texts) {
-    if (t->drawAboveOverlay != aboveOverlay) continue;
+    if (!Drawn(t->GetNode(), t->drawAboveOverlay)) continue;
     Font* font = t->font ? t->font.get() : frame.defaultFont;
     if (!font) continue;
     const glm::vec2 extent =
@@ -129,7 +131,7 @@ void CameraPass::AddTexts(const RenderFrame& frame) {
 
 void CameraPass::AddParticles(const RenderFrame& frame) {
   for (ParticleSystem* ps : frame.particles) {
-    if (ps->drawAboveOverlay != aboveOverlay) continue;
+    if (!Drawn(ps->GetNode(), ps->drawAboveOverlay)) continue;
     const Node& n = ps->GetNode();
     const bool local = ps->simulationSpace == SimulationSpace::Local;
     const glm::mat4 model = n.GetWorldMatrix();

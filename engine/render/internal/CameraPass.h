@@ -4,11 +4,13 @@
 // particles) back to front. Building it touches no GPU; a backend draws it in the same order.
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "engine/core/Node.h"
 #include "engine/render/Font.h"
 #include "engine/render/internal/QuadStream.h"
 #include "engine/render/internal/RenderFrame.h"
@@ -34,7 +36,8 @@ class CameraPass {
   /// Makes room up front, so steady frames allocate nothing.
   CameraPass();
 
-  /// Starts the pass of `camera` drawing at `aspect` the things whose drawAboveOverlay is `aboveOverlay`.
+  /// Starts the pass of `camera` drawing at `aspect` the things whose drawAboveOverlay is `aboveOverlay`
+  /// and whose node's layer the camera draws.
   void Begin(const Camera& camera, float aspect, bool aboveOverlay);
   /// Sorts the opaque meshes front to back and queues the transparent ones.
   void CollectMeshes(const RenderFrame& frame);
@@ -61,6 +64,10 @@ class CameraPass {
 
  private:
   float DistanceOf(const glm::vec3& p) const { return glm::dot(p - cameraPosition, cameraForward); }
+  /// In this pass: above or under the overlay as the pass is, on a layer the camera draws.
+  bool Drawn(const Node& node, bool drawnAboveOverlay) const {
+    return drawnAboveOverlay == aboveOverlay && ((cullingMask >> node.GetLayer()) & 1u);
+  }
 
   glm::mat4 viewProjection{1};
   glm::vec3 cameraPosition{0};
@@ -68,6 +75,7 @@ class CameraPass {
   glm::vec3 cameraRight{1, 0, 0};
   glm::vec3 cameraUp{0, 1, 0};
   bool aboveOverlay = false;
+  uint32_t cullingMask = ~0u;
   QuadStream stream;
   size_t shadowBatch = 0;
   bool hasShadows = false;

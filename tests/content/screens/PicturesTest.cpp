@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "content/screens/Pictures.h"
@@ -19,6 +20,8 @@ struct PictureCase {
   /// Fraction of the picture's area that must be visibly drawn.
   float minCover;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 float Cover(const engine::Texture& t) {
   int drawn = 0;
@@ -48,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"Cross", CrossPicture, 0.2f}, PictureCase{"Diamond", DiamondPicture, 0.2f},
                     PictureCase{"Sparkle", SparklePicture, 0.03f}, PictureCase{"Shine", ShinePicture, 0.0f},
                     PictureCase{"UnknownFace", UnknownFacePicture, 0.2f},
+                    PictureCase{"UnknownHoop", UnknownHoopPicture, 0.2f},
+                    PictureCase{"SpotlightCharacters", [] { return SpotlightPicture(false); }, 0.1f},
+                    PictureCase{"SpotlightHoops", [] { return SpotlightPicture(true); }, 0.1f},
+                    PictureCase{"SlotGlow", SlotGlowPicture, 0.08f},
+                    PictureCase{"FloorShadow", FloorShadowPicture, 0.2f},
                     PictureCase{"ClaimTwo", [] { return ClaimButtonPicture(false); }, 0.6f},
                     PictureCase{"ClaimFive", [] { return ClaimButtonPicture(true); }, 0.6f}),
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });

@@ -120,4 +120,24 @@ TEST_F(CameraPassTest, FlaggedThingsDrawOnlyAboveTheOverlayAndCastNoShadow) {
   EXPECT_EQ(pass.GetShadows()->quadCount, 0u);
 }
 
+TEST_F(CameraPassTest, ACameraDrawsOnlyTheLayersOfItsMaskAndTheirShadows) {
+  constexpr int STAGE = 30;
+  Mesh("Arena", 4)->castBlobShadow = true;
+  engine::MeshRenderer* model = Mesh("Model", 2);
+  model->castBlobShadow = true;
+  model->GetNode().SetLayer(STAGE);
+  Mesh("StageGlass", 3, 0.5f)->GetNode().SetLayer(STAGE);
+
+  EXPECT_EQ(Build(false), (std::vector<std::string>{"Model", "Arena", "|", "StageGlass"}))
+      << "every layer by default";
+  EXPECT_EQ(pass.GetShadows()->quadCount, 2u);
+  camera->cullingMask = 1u << STAGE;
+  EXPECT_TRUE(camera->DrawsLayer(STAGE));
+  EXPECT_FALSE(camera->DrawsLayer(0));
+  EXPECT_EQ(Build(false), (std::vector<std::string>{"Model", "|", "StageGlass"}));
+  EXPECT_EQ(pass.GetShadows()->quadCount, 1u) << "only the model's shadow";
+  camera->cullingMask = 0;
+  EXPECT_EQ(Build(false), (std::vector<std::string>{"|"}));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -95,6 +96,29 @@ TEST_F(EventRoutingTest, PanelShieldsButtonsBehindItButNotAClippedOne) {
   EXPECT_TRUE(clicks.empty());
   Tap({40, 200});
   EXPECT_EQ(clicks, std::vector<std::string>{"clipped"});
+}
+
+TEST_F(EventRoutingTest, WhatCannotShowIsNotDrawnYetAClearShieldStillTakesTaps) {
+  MakeButton("menu", nullptr, {300, 100}, {0, 0});
+  Node* shield = Box("shield", nullptr, {300, 300});
+  shield->AddComponent<Image>()->color = {0, 0, 0, 0};
+  Node* view = Box("view", nullptr, {100, 100}, {0, 200});
+  view->AddComponent<engine::RectMask>();
+  Box("outOfSight", view, {100, 100}, {150, 0})->AddComponent<Image>();
+  Box("halfInSight", view, {100, 100}, {80, 0})->AddComponent<Image>()->color = {1, 0, 0, 1};
+  Frame();
+  canvas->BuildDrawList();
+  int quads = 0;
+  for (const auto& command : canvas->GetDrawList().GetCommands()) {
+    const auto* quad = std::get_if<engine::UiQuad>(&command);
+    if (!quad) continue;
+    ++quads;
+    EXPECT_GT(quad->colorTop.a, 0) << "a clear quad is drawn";
+  }
+  // The menu's button and the half in sight; the clear shield and the page out of sight draw nothing.
+  EXPECT_EQ(quads, 2);
+  Tap({0, 0});
+  EXPECT_TRUE(clicks.empty()) << "the clear shield takes the press";
 }
 
 TEST_F(EventRoutingTest, PressedButtonShrinksAndDarkens) {

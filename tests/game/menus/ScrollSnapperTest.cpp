@@ -121,6 +121,21 @@ TEST_F(ScrollSnapperTest, TheGlideHalvesTheDistanceEveryFrameAtSixtyFramesASecon
   EXPECT_NEAR(0.5f - Position(), first * 0.5f, 1e-4f);
 }
 
+// A screen opened in the scene's first frame jumps while its panel still grows from nothing: the view
+// cannot be placed yet, and must not fall back to the first page once it can.
+TEST_F(ScrollSnapperTest, AJumpBeforeTheViewHasASizeHoldsItsPage) {
+  engine::Node& viewport = view->GetNode();
+  viewport.SetLocalScale(glm::vec3(0));
+  snapper->OnEndDrag({});  // not gliding, as on a screen that was hidden until now
+  snapper->SnapToIndex(2);
+  Frame(3);
+  EXPECT_EQ(snapper->GetScrollIndex(), 2);
+  viewport.SetLocalScale(glm::vec3(1));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(snapper->GetScrollIndex(), 2);
+  EXPECT_NEAR(Position(), 1.0f, 1e-4f);
+}
+
 TEST_F(ScrollSnapperTest, OnePageIsNoDivisionByZero) {
   snapper->SetNumberOfElements(1, 0);
   EXPECT_EQ(snapper->GetIncrement(), 0.0f);
