@@ -36,8 +36,11 @@ void FeltImpact::Land(bool isPlayer, bool rumble) {
     if (ArenaCamera* camera = arenaCamera.Get()) camera->Shake(shakeStrength);
   }
   if (rumble && (!state || state->GetVibrationsEnabled())) {
+    // In a friendly match both sides are people, and both feel their points in full.
+    const GameplayManager* match = GameplayManager::instance;
+    const bool full = isPlayer || (match && match->GetFriendlyMatch());
     if (auto* device = engine.GetService<engine::Device>())
-      device->Rumble(isPlayer ? playerRumble : opponentRumble, rumbleMilliseconds);
+      device->Rumble(full ? playerRumble : opponentRumble, rumbleMilliseconds);
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a point feels like: the world stands still for a few fixed steps (a hit-stop counted in game
 // time, so a run repeats exactly), the arena camera gives a short capped shake, and an attached game
-// controller rumbles, harder for the human's points. "Reduce motion" drops the hit-stop and the shake;
-// the rumble follows the vibration setting.
+// controller rumbles, harder for the human's points (for both players' in a friendly match).
+// "Reduce motion" drops the hit-stop and the shake; the rumble follows the vibration setting.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -23,7 +23,8 @@ class FeltImpact : public engine::ComponentT<FeltImpact> {
   int hitStopSteps = 3;
   /// World units of the camera's jolt.
   float shakeStrength = 0.16f;
-  /// The controller's buzz for the human's point and for the opponent's, strength 0..1 and length.
+  /// The controller's buzz for the human's point and for the computer opponent's, strength 0..1 and
+  /// length.
   float playerRumble = 1.0f;
   float opponentRumble = 0.45f;
   int rumbleMilliseconds = 110;
