@@ -100,8 +100,8 @@ void MatchReplay::Start() {
         player->Jumped().Connect([this, isPlayer](bool isRight, bool pushed, glm::vec3 offset) {
           KeepOp({Op::Kind::Jump, isPlayer, isRight, pushed, offset});
         }));
-    connections.push_back(player->KeptInBounds().Connect([this, isPlayer] {
-      KeepOp({Op::Kind::Clamp, isPlayer, false, false, glm::vec3(0)});
+    connections.push_back(player->KeptInBounds().Connect([this, isPlayer](glm::vec3 at, glm::vec3 velocity) {
+      KeepOp({Op::Kind::Clamp, isPlayer, false, false, at, velocity});
     }));
   }
   if (DiamondSpawner* spawner = Spawner()) {
@@ -430,7 +430,7 @@ void MatchReplay::ApplyOp(const Op& op, long long frame) {
       }
       break;
     case Op::Kind::Clamp:
-      if (Player* player = PlayerOf(op.isPlayer)) player->KeepInBounds();
+      if (Player* player = PlayerOf(op.isPlayer)) player->PutBoneBack(op.vector, op.velocity);
       break;
     case Op::Kind::Diamond:
       if (DiamondSpawner* spawner = Spawner()) spawner->PlaceDiamond(op.vector, true);

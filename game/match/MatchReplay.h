@@ -121,7 +121,8 @@ class MatchReplay : public engine::ComponentT<MatchReplay> {
     bool isPlayer = false;
     bool isRight = false;
     bool pushed = false;
-    glm::vec3 vector{0, 0, 0};  // a jump's push offset, a diamond's position
+    glm::vec3 vector{0, 0, 0};    // a jump's push offset, a diamond's or a corrected bone's position
+    glm::vec3 velocity{0, 0, 0};  // a corrected bone's velocity
   };
   // One frame of play: its time, the fixed steps before its update, the timer during those steps, and
   // its inputs in the order they came.

@@ -136,7 +136,14 @@ void Player::KeepInBounds() {
     if ((p[axis] < minBounds[axis] && v[axis] < 0) || (p[axis] > maxBounds[axis] && v[axis] > 0)) v[axis] = 0;
   }
   body->SetVelocity(v);
-  keptInBounds.Invoke();
+  keptInBounds.Invoke(clamped, v);
+}
+
+void Player::PutBoneBack(const glm::vec3& position, const glm::vec3& velocity) {
+  engine::Rigidbody* body = leftForceRigidbody.Get();
+  if (!body) return;
+  body->SetPosition(position);
+  body->SetVelocity(velocity);
 }
 
 float Player::JumpFactor(float vy) {

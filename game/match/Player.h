@@ -58,11 +58,12 @@ class Player : public engine::ComponentT<Player> {
   void RepeatJump(bool isRight, float upwardForce, float sidewardForce, bool pushed, const glm::vec3& offset);
   /// After each jump asked of this character: (to the right, pushed, the push's offset from the bone).
   engine::Sink<bool, bool, glm::vec3> Jumped() { return jumped; }
-  /// Puts the clamped bone back inside the bounds if the ragdoll carried it out: what every frame of
-  /// play does.
-  void KeepInBounds();
-  /// After each time KeepInBounds moved the bone back.
-  engine::Sink<> KeptInBounds() { return keptInBounds; }
+  /// After each time a frame of play moved the clamped bone back inside the bounds: its position and
+  /// velocity then.
+  engine::Sink<glm::vec3, glm::vec3> KeptInBounds() { return keptInBounds; }
+  /// Puts the clamped bone where such a correction put it, for the instant replay: the bounds may have
+  /// changed since with the window's shape.
+  void PutBoneBack(const glm::vec3& position, const glm::vec3& velocity);
   /// Starts the glove stun.
   void GloveHit();
   /// Freezes the ragdoll, remembering every body's motion.
@@ -105,6 +106,9 @@ class Player : public engine::ComponentT<Player> {
   void ReadBounds();
   void SetRagdoll(bool on);
   void SwitchOnRagdoll();
+  /// Puts the clamped bone back inside the bounds if the ragdoll carried it out: what every frame of
+  /// play does.
+  void KeepInBounds();
   void Push(bool isRight, float upwardForce, float sidewardForce, const glm::vec3& offset);
   /// Every body under the root bone on active nodes.
   std::vector<engine::Rigidbody*> RagdollBodies() const;
@@ -131,7 +135,7 @@ class Player : public engine::ComponentT<Player> {
   std::vector<glm::vec3> allAngularVelocities;
   engine::ScopedConnection initConnection;
   engine::Event<bool, bool, glm::vec3> jumped;
-  engine::Event<> keptInBounds;
+  engine::Event<glm::vec3, glm::vec3> keptInBounds;
   engine::ScopedConnection fitConnection;
 };
 

@@ -128,11 +128,24 @@ class ReplayGame {
 // Seconds of the match a replay repeats: its frames from the first shown to the point's.
 double MatchSeconds(const ReplayRun& run) { return double(run.to - run.from) * HeadlessGame::FRAME_TIME; }
 
-TEST(InstantReplay, RepeatsTheDecidingPointInTheSameStepWithTheSamePosesSlowAndClose) {
+struct ShapeCase {
+  const char* name;
+  int width;  // the window's shape once the match is over, before the replay; 0 keeps it
+  int height;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class DecidingPointReplay : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(DecidingPointReplay, RepeatsTheDecidingPointInTheSameStepWithTheSamePosesSlowAndClose) {
+  const ShapeCase& shape = GetParam();
   ReplayGame g;
   ASSERT_TRUE(g.PlayMatchToItsEnd());
   ASSERT_FALSE(g.points.empty()) << "a tapped match has points";
   EXPECT_TRUE(g.recordedWhilePlaying);
+  // A window reshaped after the point refits the bounds: the replay keeps the match's corrections.
+  if (shape.width > 0) g.game.GetEngine().GetScreen().Set(shape.width, shape.height, 0);
   g.WatchTheEndScreen();
 
   ASSERT_TRUE(g.run.started);
@@ -164,6 +177,11 @@ TEST(InstantReplay, RepeatsTheDecidingPointInTheSameStepWithTheSamePosesSlowAndC
   EXPECT_FALSE(g.physics->IsPaused());
   EXPECT_EQ(g.replay->arenaCamera->GetFocusWeight(), 0.0f) << "eased back out";
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, DecidingPointReplay,
+                         ::testing::Values(ShapeCase{"SameShape", 0, 0}, ShapeCase{"ReshapedTall", 540, 1188},
+                                           ShapeCase{"ReshapedWide", 960, 960}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstantReplay, ReduceMotionPlaysItAtNormalSpeedWithTheCameraStill) {
   ReplayGame g(true, true);
