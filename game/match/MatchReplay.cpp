@@ -87,8 +87,11 @@ void MatchReplay::Start() {
   GameplayManager* match = GameplayManager::instance;
   if (!match) return;
   connections.push_back(match->GameplayInit().Connect([this](int) {
+    // A rematch or the way to the menu may come while the replay plays: it ends where it is.
+    const bool cut = playing;
     Stop();
     Clear();
+    if (cut) replayEnded.Invoke();
   }));
   connections.push_back(match->ScoreAdded().Connect([this](bool) {
     if (recording) pointPending = true;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/MatchDriver.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/match/AIController.h"
@@ -21,6 +22,7 @@
 #include "game/match/GameplayManager.h"
 #include "game/match/MatchReplay.h"
 #include "game/match/Player.h"
+#include "game/menus/EndScreen.h"
 #include "game/progression/GameStateManager.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -82,18 +84,30 @@ class ReplayGame {
   double Now() { return game.GetEngine().GetTime().GetTime(); }
 
   // A player's rhythm until the match ends: a tap every 0.3 s toward the ring, none while above it.
-  bool PlayMatchToItsEnd() {
-    if (!game.StartMatchAndWaitForPlay()) return false;
+  bool PlayMatchToItsEnd(bool friendly = false) {
+    if (friendly) {
+      rr::MatchDriver::StartFriendlyMatch();
+      if (!game.RunUntil([this] { return match->GetGameplayStarted(); }, 10)) return false;
+    } else if (!game.StartMatchAndWaitForPlay()) {
+      return false;
+    }
     const Player& human = *match->GetMainPlayer();
     const float ringY = match->GetFinalHoopPositionY();
     for (int frame = 0; frame < 70 / HeadlessGame::FRAME_TIME && !match->GetGameFinished(); ++frame) {
       const glm::vec3 root = human.GetFbxRoot()->GetPosition();
+      // On the keyboard in a friendly match: the screen's middle line is the two players' border.
       if (frame % 18 == 0 && root.y < ringY) {
-        if (root.x < 0)
+        if (friendly)
+          game.PressKey(root.x < 0 ? engine::Key::D : engine::Key::A);
+        else if (root.x < 0)
           game.TapRight();
         else
           game.TapLeft();
       }
+      // The second player, on the arrow keys, in the same rhythm half a beat later.
+      const glm::vec3 second = match->GetAIFbxRootPosition();
+      if (friendly && frame % 18 == 9 && second.y < ringY)
+        game.PressKey(second.x > 0 ? engine::Key::Left : engine::Key::Right);
       game.RunFrames(1);
       recordedWhilePlaying = recordedWhilePlaying || replay->IsRecording();
     }
@@ -182,6 +196,24 @@ INSTANTIATE_TEST_SUITE_P(Window, DecidingPointReplay,
                          ::testing::Values(ShapeCase{"SameShape", 0, 0}, ShapeCase{"ReshapedTall", 540, 1188},
                                            ShapeCase{"ReshapedWide", 960, 960}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstantReplay, PlaysBehindAFriendlyMatchsEndScreenAndARematchCutsItShort) {
+  ReplayGame g;
+  ASSERT_TRUE(g.PlayMatchToItsEnd(true));
+  ASSERT_FALSE(g.points.empty());
+  g.game.RunSeconds(EndScreen::FRIENDLY_BUTTONS_DELAY + 0.2);
+  ASSERT_TRUE(g.replay->IsPlaying()) << "behind the winner's name";
+  ASSERT_TRUE(g.game.PressButton("RematchButton"));
+  EXPECT_TRUE(g.run.ended) << "cut short";
+  for (const MatchReplay::Point& p : g.run.points)
+    EXPECT_NE(p.matchFrame, g.points.back().frame) << "the rematch came before the deciding point again";
+  EXPECT_FALSE(g.replay->IsPlaying());
+  EXPECT_FALSE(g.physics->IsPaused());
+  ASSERT_TRUE(g.game.RunUntil([&] { return g.match->GetGameplayStarted(); }, 10));
+  EXPECT_EQ(g.replay->arenaCamera->GetFocusWeight(), 0.0f) << "eased back out for the rematch";
+  g.game.RunFrames(2);
+  EXPECT_TRUE(g.replay->IsRecording()) << "the rematch is kept for its own replay";
+}
 
 TEST(InstantReplay, ReduceMotionPlaysItAtNormalSpeedWithTheCameraStill) {
   ReplayGame g(true, true);
