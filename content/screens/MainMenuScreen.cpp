@@ -108,6 +108,7 @@ game::BaseMenu* BuildMainMenuScreen(engine::Node& canvas) {
   ButtonParts name = BigButton(
       root, "NameButton", "", Accent::Teal, {196, 48}, {-74, 278}, [menu] { menu->NameCallback(); }, BOTTOM,
       &pencil);
+  name.label->minFontSize = 12;
   menu->nameValue.Set(name.label);
   GrowIn(*menu, &name.button->GetNode());
   ButtonParts friendly = BigButton(
