@@ -316,8 +316,8 @@ int RunApp(int argc, char** argv) {
   content::RegisterScenes(engine.GetScene());
   std::optional<std::pair<std::string, std::string>> openScreen;
   if (o.openScreen) openScreen.emplace(o.openScreen->type, o.openScreen->arguments);
-  MatchSession match(
-      {o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay, o.tournaments, openScreen});
+  MatchSession match({o.startMatch, o.autoplay, seed, o.trace, o.record, o.replay, o.tournaments, openScreen,
+                      o.autoplayBoth, o.twoPlayers});
   if (std::string error; !match.Open(error)) {
     std::cerr << "rimrivals: " << error << "\n";
     return 2;

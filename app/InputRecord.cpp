@@ -48,6 +48,10 @@ std::vector<std::string_view> SplitSpaces(std::string_view line) {
   return words;
 }
 
+bool AllDigits(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 template <typename T>
 bool ParseNumber(std::string_view word, T& value) {
   const char* first = word.data();
@@ -253,7 +257,12 @@ std::optional<InputRecord> InputRecord::Parse(std::istream& in, std::string& err
         return fail("tap position out of range");
       entry.kind = Entry::Kind::Tap;
     } else if (words[1] == "key") {
-      if (words.size() != 3) return fail("expected '<frame> key <name>'");
+      const bool fromController = words.size() == 5 && words[3] == "controller";
+      if (words.size() != 3 && !fromController)
+        return fail("expected '<frame> key <name>' or '<frame> key <name> controller <slot>'");
+      if (fromController && (!AllDigits(words[4]) || !ParseNumber(words[4], entry.source) ||
+                             entry.source > MAX_CONTROLLER_SLOT))
+        return fail("expected a controller slot from 0 to " + std::to_string(MAX_CONTROLLER_SLOT));
       const auto key = KeyFromName(words[2]);
       if (!key) {
         std::string names;
@@ -293,7 +302,9 @@ void InputRecord::WriteHeader(std::ostream& out) { out << HEADER << "\n"; }
 void InputRecord::WriteEntry(std::ostream& out, const Entry& entry) {
   out << entry.frame;
   if (entry.kind == Entry::Kind::Key) {
-    out << " key " << KeyName(entry.key) << "\n";
+    out << " key " << KeyName(entry.key);
+    if (entry.source != engine::Input::KEYBOARD) out << " controller " << entry.source;
+    out << "\n";
     return;
   }
   if (entry.kind == Entry::Kind::Text) {

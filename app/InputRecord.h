@@ -4,8 +4,9 @@
 //   "<frame> time <seconds>"                  how long the frame took (a record has all or none);
 //   "<frame> screen <width> <height> <dpi>"   the screen in pixels from this frame on, when it changed;
 //   its inputs: "<frame> tap <x> <y>" in window pixels from the top-left corner (as the trace gives
-//   button centres; a version 1 record counts y from the bottom), "<frame> key <name>", or
-//   "<frame> text <a JSON string literal>" for typed and pasted text.
+//   button centres; a version 1 record counts y from the bottom), "<frame> key <name>" (with
+//   " controller <slot>" after it for a game controller's button), or "<frame> text <a JSON string
+//   literal>" for typed and pasted text.
 // Replay files come from outside, so reading is strict, bounded in size, and names the first bad line.
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,8 @@ class InputRecord {
   static constexpr std::string_view HEADER_V1 = "# rimrivals input record 1";
   /// Longest line read: room for a pasted text of many thousands of characters.
   static constexpr size_t MAX_LINE = 1 << 20;
+  /// The highest controller slot a record keeps: more controllers than anyone attaches.
+  static constexpr int MAX_CONTROLLER_SLOT = 15;
   /// Largest file read: hours of play at any frame rate.
   static constexpr size_t MAX_BYTES = size_t(64) << 20;
   /// Longest frame time kept: a run that stalls longer goes on as if the frame took this long.
@@ -42,6 +45,8 @@ class InputRecord {
     engine::Key key = engine::Key::Unknown;
     /// Valid UTF-8.
     std::string text;
+    /// Where a key came from: engine::Input::KEYBOARD or a controller's slot.
+    int source = engine::Input::KEYBOARD;
     bool operator==(const Entry&) const = default;
   };
 

@@ -5,10 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/ExecutionOrder.h"
 #include "game/boot/GameController.h"
 #include "game/match/DiamondSpawner.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchReplay.h"
 #include "game/menus/BaseMenu.h"
 #include "game/menus/CustomizationScreen.h"
 #include "game/menus/MenuController.h"
@@ -31,10 +33,14 @@ const char* ResultName(game::GameFinishedStatus status) {
   return "Unknown";
 }
 
-// Where a bot's or a replayed tap lands: the middle of the left or right half.
-glm::vec2 TapPixel(bool isRight) {
+// Where a bot's tap lands: the middle of the left or right half. In a friendly match each player
+// has a half of the screen, the first the bottom one and the second the top one.
+enum class Seat { Alone, First, Second };
+
+glm::vec2 TapPixel(bool isRight, Seat seat) {
   const auto& screen = engine::Engine::Get().GetScreen();
-  return {screen.GetWidth() * (isRight ? 0.75f : 0.25f), screen.GetHeight() * 0.5f};
+  const float height = seat == Seat::First ? 0.25f : seat == Seat::Second ? 0.75f : 0.5f;
+  return {screen.GetWidth() * (isRight ? 0.75f : 0.25f), screen.GetHeight() * height};
 }
 
 }  // namespace
@@ -75,14 +81,37 @@ void MatchDriver::Awake() {
   MatchTrace* trace = session ? session->GetTrace() : nullptr;
   if (!match || !trace) return;
   connections.push_back(match->GameplayInit().Connect([trace](int) {
-    if (auto* m = game::GameplayManager::instance) trace->Reset(FrameCount(), m->GetRoundNumber());
+    if (auto* m = game::GameplayManager::instance)
+      trace->Reset(FrameCount(), m->GetRoundNumber(), m->GetFriendlyMatch());
   }));
   connections.push_back(
       match->ShowStartTimer().Connect([trace](int seconds) { trace->Countdown(FrameCount(), seconds); }));
   connections.push_back(match->ScoreAdded().Connect([trace](bool isPlayer) {
-    if (auto* m = game::GameplayManager::instance)
+    auto* m = game::GameplayManager::instance;
+    if (!m) return;
+    // A match kept for its replay says where its points came, for the replay's to be held against.
+    const game::MatchReplay* replay = game::MatchReplay::instance;
+    auto* physics = engine::Engine::Get().GetService<engine::PhysicsWorld>();
+    if (replay && replay->IsRecording() && physics) {
+      const MatchTrace::PointDetail detail{physics->GetStepCount(), m->GetPlayerFbxRootPosition(),
+                                           m->GetAIFbxRootPosition(), std::nullopt};
+      trace->Point(FrameCount(), isPlayer, m->GetPlayerScore(), m->GetAIScore(), m->GetTimer(), &detail);
+    } else {
       trace->Point(FrameCount(), isPlayer, m->GetPlayerScore(), m->GetAIScore(), m->GetTimer());
+    }
   }));
+  if (game::MatchReplay* replay = game::MatchReplay::instance) {
+    connections.push_back(replay->ReplayStarted().Connect(
+        [trace](long long from, long long to) { trace->ReplayStart(FrameCount(), from, to); }));
+    connections.push_back(replay->ReplayJump().Connect([trace](bool isPlayer, bool isRight, long long frame) {
+      trace->Jump(FrameCount(), isPlayer, isRight, frame);
+    }));
+    connections.push_back(replay->ReplayPoint().Connect([trace](const game::MatchReplay::Point& p) {
+      const MatchTrace::PointDetail detail{p.step, p.playerRoot, p.aiRoot, p.matchFrame};
+      trace->Point(FrameCount(), p.isPlayer, p.playerScore, p.aiScore, p.timeLeft, &detail);
+    }));
+    connections.push_back(replay->ReplayEnded().Connect([trace] { trace->ReplayEnd(FrameCount()); }));
+  }
   connections.push_back(match->JumpRequested().Connect(
       [trace](bool isPlayer, bool isRight) { trace->Jump(FrameCount(), isPlayer, isRight); }));
   if (game::GameStateManager* state = game::GameStateManager::instance) {
@@ -122,10 +151,10 @@ void MatchDriver::Awake() {
   }
   const engine::Node* managers = engine::Engine::Get().GetScene().Find("Managers");
   if (auto* s = managers ? managers->GetComponent<game::DiamondSpawner>() : nullptr) {
-    connections.push_back(
-        s->DiamondSpawned().Connect([trace](glm::vec3 at) { trace->Diamond(FrameCount(), at); }));
-    connections.push_back(
-        s->DiamondPickedUp().Connect([trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer); }));
+    connections.push_back(s->DiamondSpawned().Connect(
+        [trace](glm::vec3 at) { trace->Diamond(FrameCount(), at, game::MatchReplay::IsDriving()); }));
+    connections.push_back(s->DiamondPickedUp().Connect(
+        [trace](bool isPlayer) { trace->Pickup(FrameCount(), isPlayer, game::MatchReplay::IsDriving()); }));
   }
 }
 
@@ -141,9 +170,17 @@ void MatchDriver::StartMatch() {
   if (menus) menus->ShowMenu(game::MenuType::GameplayHUD, "");
 }
 
+void MatchDriver::StartFriendlyMatch() {
+  game::MenuController* menus = game::MenuController::instance;
+  if (menus) menus->ClearMenusList();
+  if (game::GameplayManager* match = game::GameplayManager::instance) match->StartFriendlyMatch();
+  if (menus) menus->ShowMenu(game::MenuType::GameplayHUD, "");
+}
+
 void MatchDriver::Start() {
   if (!session) return;
   if (session->GetOptions().startMatch) StartMatch();
+  if (session->GetOptions().twoPlayers) StartFriendlyMatch();
   if (const auto& screen = session->GetOptions().openScreen) {
     const auto type = ScreenType(screen->first);
     if (type && game::MenuController::instance)
@@ -163,22 +200,26 @@ void MatchDriver::Record() {
   if (!out) return;
   const engine::Input& input = engine::Engine::Get().GetInput();
   const long long frame = FrameCount();
-  if (input.GetPointerDown()) {
+  // Every press: two players may tap in the same frame.
+  for (const glm::vec2 press : input.GetPointerPresses()) {
     InputRecord::Entry entry;
     entry.frame = frame;
     entry.kind = InputRecord::Entry::Kind::Tap;
     // Written from the top-left, as the trace gives button spots, so a script can copy them.
-    const glm::vec2 pixel = input.GetPointerPosition();
-    entry.pixel = {pixel.x, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight()) - pixel.y};
+    entry.pixel = {press.x, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight()) - press.y};
     InputRecord::WriteEntry(*out, entry);
   }
   for (engine::Key key : InputRecord::RecordedKeys()) {
-    if (!input.GetKeyDown(key)) continue;
-    InputRecord::Entry entry;
-    entry.frame = frame;
-    entry.kind = InputRecord::Entry::Kind::Key;
-    entry.key = key;
-    InputRecord::WriteEntry(*out, entry);
+    for (const engine::Input::KeyPress& press : input.GetKeyPresses()) {
+      // A controller's press keeps its slot: in a friendly match the slot says whose it is.
+      if (press.key != key || press.source > InputRecord::MAX_CONTROLLER_SLOT) continue;
+      InputRecord::Entry entry;
+      entry.frame = frame;
+      entry.kind = InputRecord::Entry::Kind::Key;
+      entry.key = key;
+      entry.source = press.source;
+      InputRecord::WriteEntry(*out, entry);
+    }
   }
   if (!input.GetTypedText().empty()) {
     InputRecord::Entry entry;
@@ -205,7 +246,7 @@ void MatchDriver::Replay() {
         input.InjectTap(record->ToEnginePixel(
             entry.pixel, static_cast<float>(engine::Engine::Get().GetScreen().GetHeight())));
         break;
-      case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key); break;
+      case InputRecord::Entry::Kind::Key: input.InjectKeyPress(entry.key, entry.source); break;
       case InputRecord::Entry::Kind::Text: input.InjectText(entry.text); break;
     }
   }
@@ -263,14 +304,29 @@ void MatchDriver::Autoplay() {
   const engine::Node* hoop = match->GetSpawnedHoop();
   const glm::vec3 ring = hoop ? hoop->GetPosition() : match->GetHoopFinalPosition();
   auto& engine = engine::Engine::Get();
-  const AutoPlayer::Tap tap =
-      bot->Decide(match->GetPlayerFbxRootPosition(), ring, engine.GetTime().GetDeltaTime());
-  if (tap != AutoPlayer::Tap::None) engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right));
+  const bool friendly = match->GetFriendlyMatch();
+  const float deltaTime = engine.GetTime().GetDeltaTime();
+  const auto play = [&](AutoPlayer& player, const glm::vec3& root, Seat seat) {
+    const AutoPlayer::Tap tap = player.Decide(root, ring, deltaTime);
+    if (tap != AutoPlayer::Tap::None)
+      engine.GetInput().InjectTap(TapPixel(tap == AutoPlayer::Tap::Right, seat));
+  };
+  play(*bot, match->GetPlayerFbxRootPosition(), friendly ? Seat::First : Seat::Alone);
+  // The second bot plays only a person's side; in a tournament the computer has the opponent.
+  if (AutoPlayer* second = session->GetSecondAutoPlayer(); second && friendly)
+    play(*second, match->GetAIFbxRootPosition(), Seat::Second);
 }
 
 void MatchDriver::CountTournaments() {
   const game::MenuController* menus = game::MenuController::instance;
   if (!menus) return;
+  // The bots' friendly match is over once its end screen has led back to the main menu.
+  const game::GameplayManager* match = game::GameplayManager::instance;
+  if (session->PlaysFriendlyMatch() && match) {
+    if (menus->IsOnTop(game::MenuType::EndScreen) && match->GetFriendlyMatch()) sawFriendlyEnd = true;
+    if (sawFriendlyEnd && menus->IsOnTop(game::MenuType::MainMenuScreen))
+      session->CountFinishedFriendlyMatch();
+  }
   // A tournament is over once its trophy screen has led back to the main menu, and the screen bot
   // has done its shopping there.
   if (menus->IsOnTop(game::MenuType::TrophyScreen)) sawTrophy = true;
@@ -302,13 +358,13 @@ void MatchDriver::LateUpdate() {
             ? static_cast<int>(game::GameStateManager::instance->GetCurrentTournament().GetStatus())
             : -1;
     trace->Finish(frame, ResultName(match->GetGameFinishedStatus()), match->GetPlayerScore(),
-                  match->GetAIScore(), match->GetTimer(), status);
+                  match->GetAIScore(), match->GetTimer(), status, match->GetFriendlyMatch());
   }
   wasFinished = finished;
   const double time = engine::Engine::Get().GetTime().GetTime();
   if (trace->SampleDue(time))
     trace->Sample(frame, time, match->GetTimer(), match->GetPlayerFbxRootPosition(),
-                  match->GetAIFbxRootPosition());
+                  match->GetAIFbxRootPosition(), game::MatchReplay::IsDriving());
 }
 
 }  // namespace rr

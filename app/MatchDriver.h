@@ -1,9 +1,10 @@
 #pragma once
-// The per-frame side of the match tools, placed in the main scene: starts the match, feeds replayed
-// and bot inputs (taps, keys, typed text) through the engine's input like a player's (in a match, and
-// on every screen of a tournament when autoplaying), records the inputs the game saw, counts finished
-// tournaments (after the screen bot's shopping that follows each) and writes the trace of every match,
-// screen and customization event and of the characters' root bones.
+// The per-frame side of the match tools, placed in the main scene: starts the match (or a friendly
+// match for two), feeds replayed and bot inputs (taps, keys, typed text) through the engine's input
+// like a player's (in a match, and on every screen of a tournament when autoplaying), records the
+// inputs the game saw, counts finished tournaments (after the screen bot's shopping that follows each)
+// and the bots' friendly match, and writes the trace of every match, screen and customization event
+// and of the characters' root bones.
 
 #include <glm/vec2.hpp>
 #include <optional>
@@ -34,6 +35,8 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
 
   /// Starts a match as the main menu's play button does.
   static void StartMatch();
+  /// Starts a friendly match for two as the main menu's button for it does.
+  static void StartFriendlyMatch();
 
  private:
   void Record();
@@ -52,6 +55,7 @@ class MatchDriver : public engine::ComponentT<MatchDriver> {
   bool wasStarted = false;
   bool wasFinished = false;
   bool sawTrophy = false;
+  bool sawFriendlyEnd = false;
   // The screen bot was told the tournament it is back from is over.
   bool shopOpened = false;
   // The screen tap the bot will make, at which game time, on which screen.

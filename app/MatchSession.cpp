@@ -16,6 +16,13 @@ namespace rr {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Turns the run's seed into the second bot's.
+constexpr uint32_t SECOND_BOT_SALT = 0x27d4eb2fu;
+
+}  // namespace
+
 MatchSession::MatchSession(MatchToolsOptions o) : options(std::move(o)) {}
 
 MatchSession::~MatchSession() {
@@ -60,14 +67,18 @@ bool MatchSession::Open(std::string& error) {
     }
   }
   if (options.autoplay) autoPlayer.emplace(options.seed);
+  // Its own stream: the two bots must not mirror each other's taps.
+  if (options.autoplayBoth) secondAutoPlayer.emplace(options.seed ^ SECOND_BOT_SALT);
   // --start-match keeps its single match; otherwise the bot plays on through the screens.
-  if (options.autoplay && !options.startMatch) screenBot.emplace(options.seed);
+  if (options.autoplay && !options.startMatch)
+    screenBot.emplace(options.seed,
+                      PlaysFriendlyMatch() ? ScreenBot::Play::FriendlyMatch : ScreenBot::Play::Tournaments);
   return true;
 }
 
 bool MatchSession::IsActive() const {
-  return options.startMatch || options.autoplay || options.trace || options.record || options.replay ||
-         options.tournaments || options.openScreen;
+  return options.startMatch || options.autoplay || options.twoPlayers || options.trace || options.record ||
+         options.replay || options.tournaments || options.openScreen;
 }
 
 void MatchSession::Install(engine::Scene& scene, const std::string& sceneName,

@@ -1,6 +1,7 @@
 #pragma once
-// The match tools of the command line for one run: start a match at once, let a bot play the human's
-// side, write a trace, record or replay the human's inputs. Owns the files; the MatchDriver component
+// The match tools of the command line for one run: start a match (or a friendly match for two) at
+// once, let a bot play the human's side (and a second bot the second player's), write a trace,
+// record or replay the human's inputs. Owns the files; the MatchDriver component
 // in the main scene does the per-frame work.
 
 #include <cstdint>
@@ -38,6 +39,10 @@ struct MatchToolsOptions {
   std::optional<int> tournaments;
   /// A screen to open over the arena at start-up: a MenuType name and its arguments.
   std::optional<std::pair<std::string, std::string>> openScreen;
+  /// A second bot taps for the second player of a friendly match, and the bots play one.
+  bool autoplayBoth = false;
+  /// Start a friendly match for two right after start-up.
+  bool twoPlayers = false;
 };
 
 class MatchSession {
@@ -67,13 +72,22 @@ class MatchSession {
   std::ostream* GetRecordStream() { return recordFile ? &*recordFile : nullptr; }
   const InputRecord* GetReplay() const { return replay ? &*replay : nullptr; }
   AutoPlayer* GetAutoPlayer() { return autoPlayer ? &*autoPlayer : nullptr; }
+  /// The second player's bot of --autoplay both.
+  AutoPlayer* GetSecondAutoPlayer() { return secondAutoPlayer ? &*secondAutoPlayer : nullptr; }
+  /// True when the bots play a friendly match: with --autoplay both, or --autoplay with --two-players.
+  bool PlaysFriendlyMatch() const { return options.autoplay && (options.autoplayBoth || options.twoPlayers); }
   /// The screens' bot of --autoplay when it plays whole tournaments (not with --start-match).
   ScreenBot* GetScreenBot() { return screenBot ? &*screenBot : nullptr; }
   /// Tournaments finished so far: each time the main menu opens after a trophy screen.
   int GetFinishedTournaments() const { return finishedTournaments; }
   void CountFinishedTournament() { ++finishedTournaments; }
-  /// True once the asked number of tournaments is finished: the program then stops.
-  bool IsDone() const { return options.tournaments && finishedTournaments >= *options.tournaments; }
+  /// The bots' friendly match has ended and its end screen has led back to the main menu.
+  void CountFinishedFriendlyMatch() { friendlyMatchDone = true; }
+  /// True once the asked number of tournaments is finished, or the bots' friendly match: the program
+  /// then stops.
+  bool IsDone() const {
+    return (options.tournaments && finishedTournaments >= *options.tournaments) || friendlyMatchDone;
+  }
 
  private:
   MatchToolsOptions options;
@@ -82,8 +96,10 @@ class MatchSession {
   std::optional<std::ofstream> recordFile;
   std::optional<InputRecord> replay;
   std::optional<AutoPlayer> autoPlayer;
+  std::optional<AutoPlayer> secondAutoPlayer;
   std::optional<ScreenBot> screenBot;
   int finishedTournaments = 0;
+  bool friendlyMatchDone = false;
   // The last screen written to the record, and how far the replay's screens were taken.
   std::optional<InputRecord::Screen> recordedScreen;
   size_t replayScreenIndex = 0;

@@ -23,6 +23,8 @@ std::string Vec(const glm::vec3& v) {
 
 const char* Who(bool isPlayer) { return isPlayer ? "\"player\"" : "\"ai\""; }
 
+const char* Replayed(bool replay) { return replay ? ",\"replay\":true" : ""; }
+
 const char* Kind(bool isHoop) { return isHoop ? "\"hoop\"" : "\"character\""; }
 
 }  // namespace
@@ -41,8 +43,15 @@ void MatchTrace::Line(long long frame, std::string_view event, const std::string
   out << "{\"frame\":" << frame << ",\"event\":\"" << event << "\"" << rest << "}\n";
 }
 
-void MatchTrace::Reset(long long frame, int round) {
-  Line(frame, "reset", ",\"round\":" + std::to_string(round));
+namespace {
+
+// Only a friendly match's lines carry the mark, so a tournament's trace reads as it always did.
+const char* FriendlyMark(bool friendly) { return friendly ? ",\"friendly\":true" : ""; }
+
+}  // namespace
+
+void MatchTrace::Reset(long long frame, int round, bool friendly) {
+  Line(frame, "reset", ",\"round\":" + std::to_string(round) + FriendlyMark(friendly));
 }
 
 void MatchTrace::Countdown(long long frame, int seconds) {
@@ -51,31 +60,39 @@ void MatchTrace::Countdown(long long frame, int seconds) {
 
 void MatchTrace::Start(long long frame) { Line(frame, "start", ""); }
 
-void MatchTrace::Jump(long long frame, bool isPlayer, bool isRight) {
-  Line(frame, "jump",
-       std::string(",\"who\":") + Who(isPlayer) + ",\"side\":\"" + (isRight ? "right" : "left") + "\"");
+void MatchTrace::Jump(long long frame, bool isPlayer, bool isRight, std::optional<long long> matchFrame) {
+  std::string rest =
+      std::string(",\"who\":") + Who(isPlayer) + ",\"side\":\"" + (isRight ? "right" : "left") + "\"";
+  if (matchFrame) rest += ",\"matchFrame\":" + std::to_string(*matchFrame) + Replayed(true);
+  Line(frame, "jump", rest);
 }
 
-void MatchTrace::Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft) {
-  Line(frame, "point",
-       std::string(",\"who\":") + Who(isPlayer) + ",\"player\":" + std::to_string(playerScore) +
-           ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft));
+void MatchTrace::Point(long long frame, bool isPlayer, int playerScore, int aiScore, float timeLeft,
+                       const PointDetail* detail) {
+  std::string rest = std::string(",\"who\":") + Who(isPlayer) + ",\"player\":" + std::to_string(playerScore) +
+                     ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft);
+  if (detail) {
+    rest += ",\"step\":" + std::to_string(detail->step) + ",\"playerAt\":" + Vec(detail->playerAt) +
+            ",\"aiAt\":" + Vec(detail->aiAt);
+    if (detail->matchFrame) rest += ",\"matchFrame\":" + std::to_string(*detail->matchFrame) + Replayed(true);
+  }
+  Line(frame, "point", rest);
 }
 
 void MatchTrace::Finish(long long frame, std::string_view result, int playerScore, int aiScore,
-                        float timeLeft, int tournamentStatus) {
+                        float timeLeft, int tournamentStatus, bool friendly) {
   Line(frame, "finish",
        ",\"result\":\"" + std::string(result) + "\",\"player\":" + std::to_string(playerScore) +
            ",\"ai\":" + std::to_string(aiScore) + ",\"timeLeft\":" + Number(timeLeft) +
-           ",\"tournamentStatus\":" + std::to_string(tournamentStatus));
+           ",\"tournamentStatus\":" + std::to_string(tournamentStatus) + FriendlyMark(friendly));
 }
 
-void MatchTrace::Diamond(long long frame, const glm::vec3& position) {
-  Line(frame, "diamond", ",\"at\":" + Vec(position));
+void MatchTrace::Diamond(long long frame, const glm::vec3& position, bool replay) {
+  Line(frame, "diamond", ",\"at\":" + Vec(position) + Replayed(replay));
 }
 
-void MatchTrace::Pickup(long long frame, bool isPlayer) {
-  Line(frame, "pickup", std::string(",\"who\":") + Who(isPlayer));
+void MatchTrace::Pickup(long long frame, bool isPlayer, bool replay) {
+  Line(frame, "pickup", std::string(",\"who\":") + Who(isPlayer) + Replayed(replay));
 }
 
 void MatchTrace::Ad(long long frame, std::string_view placement, bool result) {
@@ -89,11 +106,18 @@ void MatchTrace::Diamonds(long long frame, long long change, int balance) {
 }
 
 void MatchTrace::Sample(long long frame, double gameTime, float timeLeft, const glm::vec3& player,
-                        const glm::vec3& ai) {
+                        const glm::vec3& ai, bool replay) {
   Line(frame, "sample",
        ",\"time\":" + Number(gameTime) + ",\"timeLeft\":" + Number(timeLeft) + ",\"player\":" + Vec(player) +
-           ",\"ai\":" + Vec(ai));
+           ",\"ai\":" + Vec(ai) + Replayed(replay));
 }
+
+void MatchTrace::ReplayStart(long long frame, long long from, long long to) {
+  Line(frame, "replay-start",
+       ",\"from\":" + std::to_string(from) + ",\"to\":" + std::to_string(to) + Replayed(true));
+}
+
+void MatchTrace::ReplayEnd(long long frame) { Line(frame, "replay-end", Replayed(true)); }
 
 void MatchTrace::Menu(long long frame, std::string_view type, std::string_view arguments) {
   Line(frame, "menu",

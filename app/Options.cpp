@@ -39,7 +39,8 @@ struct OptionSpec {
   const char* help;
   /// Reads each value of an option; unused for a flag.
   OptionReader read;
-  /// The field a flag sets; unused for an option with a value.
+  /// The field a flag sets; unused for an option with a value. An option with both is a flag that
+  /// may be given a value: the flag is set either way, and the value is read when there is one.
   bool AppOptions::*flag = nullptr;
   /// May be given more than once and as a comma list.
   bool repeatable = false;
@@ -47,6 +48,11 @@ struct OptionSpec {
 
 OptionSpec Flag(const char* name, bool AppOptions::*field, const char* help) {
   return {name, nullptr, help, nullptr, field};
+}
+
+OptionSpec FlagWithValue(const char* name, bool AppOptions::*field, const char* value, const char* help,
+                         OptionReader read) {
+  return {name, value, help, std::move(read), field};
 }
 
 OptionSpec Valued(const char* name, const char* value, const char* help, OptionReader read) {
@@ -145,9 +151,14 @@ const std::vector<OptionSpec>& OptionTable() {
              Choice<bool>(&AppOptions::gameServices, {{"on", true}, {"off", false}})),
       Flag("--start-match", &AppOptions::startMatch,
            "Start a match right after start-up, skipping the screens"),
-      Flag("--autoplay", &AppOptions::autoplay,
-           "A bot plays whole tournaments through the screens and spends its diamonds on the "
-           "customization screen after each (with --start-match: that match only)"),
+      FlagWithValue("--autoplay", &AppOptions::autoplay, "[both]",
+                    "A bot plays whole tournaments through the screens and spends its diamonds on the "
+                    "customization screen after each (with --start-match: that match only); both: two "
+                    "bots play one friendly match for two, then the run ends",
+                    Choice<bool>(&AppOptions::autoplayBoth, {{"both", true}})),
+      Flag("--two-players", &AppOptions::twoPlayers,
+           "Start a friendly match for two on this device right after start-up (it stores nothing; with "
+           "--autoplay a bot plays the first player and the run ends after the match)"),
       Valued("--trace", "FILE",
              "Write every match, screen and customization event and 10 samples a second to FILE "
              "(JSON lines)",
@@ -210,6 +221,13 @@ std::optional<std::string> CheckCombination(const AppOptions& o) {
   if (!o.screenshotTimes.empty() && !o.screenshot) return "--at needs --screenshot FILE";
   if (o.screenshot && o.headless)
     return "--screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)";
+  const bool friendly = o.twoPlayers || o.autoplayBoth;
+  if (friendly && o.startMatch)
+    return std::string(o.twoPlayers ? "--two-players" : "--autoplay both") +
+           " plays a friendly match; --start-match starts a tournament's";
+  if (friendly && o.tournaments)
+    return std::string(o.twoPlayers ? "--two-players" : "--autoplay both") +
+           " plays a friendly match, which finishes no tournament (drop --tournaments)";
   return std::nullopt;
 }
 
@@ -423,11 +441,18 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") break;
+    if (!arg.starts_with("--")) continue;
     const size_t equals = arg.find('=');
-    if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
     for (const OptionSpec& spec : table) {
-      if (!spec.value && arg.substr(0, equals) == spec.name)
+      if (arg.substr(0, equals) != spec.name) continue;
+      if (!spec.value && equals != std::string_view::npos)
         return fail(std::string(spec.name) + " takes no value (got '" + std::string(arg) + "')");
+      // The parser hands a flag's absent value over as an empty one, so an empty one given is refused
+      // here, where the two still differ.
+      const bool emptyGiven = equals == std::string_view::npos ? i + 1 < argc && argv[i + 1][0] == '\0'
+                                                               : equals + 1 == arg.size();
+      if (spec.value && spec.flag && emptyGiven)
+        return fail(std::string(spec.name) + ": needs a value, not an empty text");
     }
   }
 
@@ -436,6 +461,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     CLI::Option* option = nullptr;
     if (!spec.value) {
       option = app.add_flag(spec.name, spec.help);
+    } else if (spec.flag) {
+      option = app.add_option(spec.name, spec.help)->type_name(spec.value)->expected(0, 1);
     } else {
       option = app.add_option(spec.name, spec.help)->type_name(spec.value);
       if (spec.repeatable) {
@@ -461,10 +488,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
 
   for (const auto& [spec, option] : added) {
     if (option->count() == 0) continue;
-    if (!spec->value) {
-      o.*(spec->flag) = true;
-      continue;
-    }
+    if (spec->flag) o.*(spec->flag) = true;
+    if (!spec->value) continue;
     std::vector<std::string> values;
     for (const std::string& given : option->results()) {
       // A comma list is split here, so that an empty piece ("1,,2") is refused like an empty value.
@@ -479,6 +504,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     }
     for (const std::string& value : values) {
       std::string error;
+      if (value.empty() && spec->flag) continue;
       if (value.empty()) return fail(std::string(spec->name) + ": needs a value, not an empty text");
       if (!spec->read(value, o, error)) {
         if (error.find(value) == std::string::npos) error += ", got '" + value + "'";

@@ -2,7 +2,8 @@
 // The command line of `rimrivals`.
 //
 // Every option is one row of the option table in Options.cpp: its name, the name of its value in
-// --help (none for a flag), the help text and a value reader. The readers below do all the checking
+// --help (none for a flag), the help text and a value reader; a flag whose value may follow it
+// ("--autoplay" or "--autoplay both") has both. The readers below do all the checking
 // (whole numbers within a range, finite non-negative times, no empty texts, output files that can be
 // written and input files that can be read, both checked before anything starts), so a new option is
 // one row made with one of them. Flags never take a value ("--headless=yes" is refused). A bad option
@@ -55,7 +56,12 @@ struct AppOptions {
   /// The data of one remote message to deliver once the cloud services are ready.
   std::optional<engine::PushData> pushMessage;
   bool startMatch = false;
+  /// A bot plays the first player's side.
   bool autoplay = false;
+  /// "--autoplay both": a second bot plays the second player's side of a friendly match.
+  bool autoplayBoth = false;
+  /// A friendly match for two starts right after start-up.
+  bool twoPlayers = false;
   std::optional<std::filesystem::path> trace;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;

@@ -80,7 +80,7 @@ std::vector<int> AffordablePanels() {
 
 }  // namespace
 
-ScreenBot::ScreenBot(uint32_t seed) : generator(seed ^ SEED_SALT) {}
+ScreenBot::ScreenBot(uint32_t seed, Play play) : generator(seed ^ SEED_SALT), play(play) {}
 
 bool ScreenBot::Coin() { return (generator() >> 8) & 1u; }
 
@@ -154,12 +154,18 @@ std::optional<game::MenuButtonSpot> ScreenBot::Choose(MenuType screen,
   std::vector<std::string> wishes;
   switch (screen) {
     case MenuType::MainMenuScreen:
+      if (play == Play::FriendlyMatch) {
+        wishes = {"FriendlyButton"};
+        break;
+      }
       if (shopping && AffordablePanels().empty()) shopping = false;
       wishes = {shopping ? "Customization" : "TapToPlay"};
       break;
     case MenuType::CustomizationScreen:
       if (CustomizationScreen* shop = FindShop()) return Shop(*shop, buttons);
       break;
+    // Only a friendly match's end screen has buttons; a tournament's moves on by itself.
+    case MenuType::EndScreen: wishes = {"MainMenuButton"}; break;
     case MenuType::DiamondScreen:
       // After a trophy only continue is offered; after a match the bot takes the video or not.
       wishes = Find(buttons, "ContinueButton") ? std::vector<std::string>{"ContinueButton"}

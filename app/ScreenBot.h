@@ -4,7 +4,8 @@
 // buy from) drawn from its own random stream, so the game's random sequence is untouched. After each
 // finished tournament it goes shopping: while an unlock is affordable it unlocks in the cheapest
 // rarity that has something locked and plays with what it unlocked, it watches the customization
-// video while it is offered, and then it goes back to play.
+// video while it is offered, and then it goes back to play. For a friendly match it asks for one from
+// the main menu and, once it has ended, goes back there.
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,10 @@ namespace rr {
 
 class ScreenBot {
  public:
-  explicit ScreenBot(uint32_t seed);
+  /// What the bot came to play.
+  enum class Play { Tournaments, FriendlyMatch };
+
+  explicit ScreenBot(uint32_t seed, Play play = Play::Tournaments);
 
   /// The button to tap on a screen that has settled with these buttons; nothing to leave it be (the
   /// end screen moves on by itself, a screen with none of the buttons the bot knows is left alone).
@@ -47,6 +51,7 @@ class ScreenBot {
   std::optional<std::string> NavigateTo(const game::CustomizationScreen& screen, int panel, int rarity) const;
 
   std::mt19937 generator;
+  Play play;
   bool shopping = false;
   // The video refused to show during this shopping: asking again would only open its popup again.
   bool noVideo = false;

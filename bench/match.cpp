@@ -46,7 +46,7 @@ void BM_AutoplayedMatch(benchmark::State& state) {
     engine::MemoryStore store;
     engine::PhysicsWorld physics;
     engine::AudioDevice audio({true, "", 32});
-    rr::MatchSession session({true, true, seed++, {}, {}, {}, {}, {}});
+    rr::MatchSession session({true, true, seed++, {}, {}, {}, {}, {}, false, false});
     std::string error;
     session.Open(error);
     engine::Engine engine(seed);
@@ -93,7 +93,7 @@ void BM_AutoplayedTournament(benchmark::State& state) {
     engine::PhysicsWorld physics;
     engine::AudioDevice audio({true, "", 32});
     engine::DesktopAdMediation ads;
-    rr::MatchSession session({false, true, seed, {}, {}, {}, 1, {}});
+    rr::MatchSession session({false, true, seed, {}, {}, {}, 1, {}, false, false});
     std::string error;
     session.Open(error);
     engine::Engine engine(seed++);

@@ -8,6 +8,7 @@
 //   game state     - loads the stored values and the current tournament (draws AI names from the tuning);
 //   catalog        - shares the tuning's price tables;
 //   match control  - reads the tournament and the chosen hoop, sets the screen flags, resets the arena;
+//   match replay   - records each frame of play before the match parts act in it, and repeats them;
 //   match parts    - subscribe to the match controller's events;
 //   menu stack     - initialises and hides every screen, then opens the main menu;
 //   view anchors   - hold the match screen's 3D labels in the camera's view, after it has fitted
@@ -21,6 +22,7 @@ inline constexpr int TUNING_VALUES = -500;
 inline constexpr int GAME_STATE = -400;
 inline constexpr int CATALOG = -300;
 inline constexpr int MATCH_CONTROLLER = -200;
+inline constexpr int MATCH_REPLAY = -150;
 inline constexpr int MATCH_COMPONENTS = -100;
 inline constexpr int MENU_STACK = 100;
 inline constexpr int VIEW_ANCHORS = 200;

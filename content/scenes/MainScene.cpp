@@ -23,9 +23,12 @@
 #include "game/boot/MultiObjectChecker.h"
 #include "game/boot/SplashScreen.h"
 #include "game/match/AIController.h"
+#include "game/match/ArenaCamera.h"
+#include "game/match/FeltImpact.h"
 #include "game/match/GameplayManager.h"
 #include "game/match/InputController.h"
 #include "game/match/Lit.h"
+#include "game/match/MatchReplay.h"
 #include "game/match/Player.h"
 #include "game/menus/GameplayHUD.h"
 #include "game/menus/MenuController.h"
@@ -45,6 +48,10 @@ namespace {
 
 // How far off-screen the characters and the hoop wait before they slide in (world units).
 constexpr float HOOP_START_OFFSET = 12;
+// The replay's close-up of the ring: the camera comes this much nearer and holds the ring this high
+// up the screen, in the open floor under the end screen's picture, ribbon and line.
+constexpr float REPLAY_CLOSE_UP = 0.42f;
+constexpr float REPLAY_RING_HEIGHT = 0.17f;
 
 // Catalog group sizes: common, rare, legendary.
 constexpr int CHARACTER_GROUPS[] = {6, 6, 4};
@@ -136,6 +143,12 @@ void BuildMainScene(engine::Scene& scene) {
   // The ring is low in the view: the hoop starts far enough up to be out of sight before it slides in.
   match->charHoopOffsetFromScreen = HOOP_START_OFFSET;
   controllerNode->AddComponent<game::InputController>();
+  // A point's impact and the replay of the deciding point, beside the rules they follow.
+  auto* arenaCamera = arena.camera->GetComponent<game::ArenaCamera>();
+  arenaCamera->closeUp = REPLAY_CLOSE_UP;
+  arenaCamera->focusHeight = REPLAY_RING_HEIGHT;
+  controllerNode->AddComponent<game::FeltImpact>()->arenaCamera = arenaCamera;
+  controllerNode->AddComponent<game::MatchReplay>()->arenaCamera = arenaCamera;
 
   BuildCharacter(scene, "Player", game::CharacterType::Player, *arena.playerStandPoint);
   game::Player* ai = BuildCharacter(scene, "AI", game::CharacterType::AI, *arena.aiStandPoint);

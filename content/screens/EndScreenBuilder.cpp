@@ -33,6 +33,41 @@ engine::Node* ResultGroup(engine::Node& root, const char* name, std::shared_ptr<
   return group;
 }
 
+// After a friendly match: the win picture, the winner's name on the ribbon, the score under it, and a
+// moment later a rematch and the way back to the main menu.
+void FriendlyGroup(engine::Node& root, game::EndScreen& screen) {
+  engine::Node* group = Fill(root, "FriendlyGroup");
+  engine::Node* art = Box(*group, "Picture", {270, 270}, {0, 96});
+  auto* image = art->AddComponent<engine::Image>();
+  image->texture = WinPicture();
+  image->raycastTarget = false;
+  engine::Node* ribbon = Panel(*group, "Ribbon", {290, 76}, {0, -84});
+  auto* band = ribbon->GetComponent<engine::Image>();
+  band->outlineColor = {1, 1, 1, 0.6f};
+  band->raycastTarget = false;
+  // In the winner's colour, as on the match screen's badges: orange on the left, teal on the right.
+  screen.friendlyRibbon.Set(band);
+  screen.firstWinColours = {palette::ORANGE_LIGHT, palette::ORANGE_DARK};
+  screen.secondWinColours = {palette::TEAL_LIGHT, palette::TEAL_DARK};
+  screen.drawColours = {palette::GOLD, palette::ORANGE_DARK};
+  // Sized for the widest name of all.
+  screen.friendlyTitle.Set(Heading(*ribbon, "Title", "", 34, {280, 70}));
+  screen.friendlyLine.Set(Label(*group, "Line", "", 22, {330, 36}, {0, -148}, CENTER,
+                                engine::TextAnchor::MiddleCenter, palette::SOFT_WHITE));
+  engine::Node* buttons = Box(*group, "Buttons", {320, 64}, {0, -222});
+  game::EndScreen* end = &screen;
+  BigButton(*buttons, "RematchButton", "REMATCH", Accent::Orange, {160, 56}, {-86, 0},
+            [end] { end->RematchCallback(); });
+  BigButton(*buttons, "MainMenuButton", "MAIN MENU", Accent::Teal, {160, 56}, {86, 0},
+            [end] { end->MainMenuCallback(); });
+  screen.friendlyGroup.Set(group);
+  screen.friendlyButtons.Set(buttons);
+  GrowIn(screen, art);
+  SlideIn(screen, ribbon);
+  GrowIn(screen, buttons);
+  group->SetActive(false);
+}
+
 }  // namespace
 
 game::BaseMenu* BuildEndScreen(engine::Node& canvas) {
@@ -46,6 +81,7 @@ game::BaseMenu* BuildEndScreen(engine::Node& canvas) {
                                   palette::TEAL_LIGHT, palette::TEAL_DARK, *screen);
   // Until a match has ended the screen shows the win.
   screen->lostGroup->SetActive(false);
+  FriendlyGroup(root, *screen);
   return screen;
 }
 

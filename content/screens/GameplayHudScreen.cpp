@@ -144,6 +144,7 @@ Badge BuildBadge(engine::Scene& scene, engine::Node& bar, const char* name, floa
   engine::Node* plate = Child(scene, badge.root, "NamePlate", {0, -0.47f, 0.01f});
   Sprite(*plate, PlateTexture(NIGHT, colour), {0.95f, 0.26f}, WHITE, 10);
   badge.name = Label(*Child(scene, plate, "Name", {0, 0, -0.01f}), "", 0.15f, WHITE, 12);
+  badge.name->maxWidth = 0.84f;  // inside the plate's rounded ends
   return badge;
 }
 
@@ -185,8 +186,9 @@ engine::Node* BuildNameTag(engine::Scene& scene, engine::Node& hud, const char* 
   const float inward = standAt.x > 0 ? -TAG_INWARD : TAG_INWARD;
   tag->SetPosition(standAt + vec3(inward, TAG_HEIGHT, TAG_FORWARD));
   Sprite(*Child(scene, tag, "Plate", {0, 0, 0.02f}), PlateTexture(colour, RIM), {1.5f, 0.72f}, WHITE, 14);
-  Label(*Child(scene, tag, "Name", {0, 0.12f, 0}), "", 0.24f, WHITE, 16);
-  Label(*Child(scene, tag, "CharName", {0, -0.17f, 0}), "", 0.15f, {1, 1, 1, 0.85f}, 16);
+  // Both lines stay inside the plate, however long the name.
+  Label(*Child(scene, tag, "Name", {0, 0.12f, 0}), "", 0.24f, WHITE, 16)->maxWidth = 1.32f;
+  Label(*Child(scene, tag, "CharName", {0, -0.17f, 0}), "", 0.15f, {1, 1, 1, 0.85f}, 16)->maxWidth = 1.32f;
   Sprite(*Child(scene, tag, "Pointer", {-inward, -0.4f, 0.02f}), nullptr, {0.18f, 0.18f}, colour, 14)
       ->GetNode()
       .SetLocalEulerAngles({0, 0, 45});
@@ -214,6 +216,28 @@ void BuildTutorial(engine::Scene& scene, engine::Node& hud, const ArenaNodes& ar
   tutorial->SetActive(false);
 }
 
+// The second player's hint in a friendly match, over the top half and turned to be read from the far
+// side of the table: that player's left marker stands on the screen's right.
+void BuildSecondPlayerTutorial(engine::Scene& scene, engine::Node& hud, const ArenaNodes& arena) {
+  engine::Node* tutorial = Child(scene, &hud, "SecondPlayerTutorial");
+  // Clear of the top bar above it and of the first player's headline below.
+  HoldInView(*tutorial, arena, {0.5f, 0.64f});
+  tutorial->AddComponent<game::Tutorial>()->secondPlayerHint = true;
+  const vec3 turned{0, 0, 180};
+  for (int side = 0; side < 2; ++side) {
+    const bool right = side == 1;
+    engine::Node* marker = Child(scene, tutorial, right ? "Right" : "Left", {right ? -0.95f : 0.95f, 0, 0});
+    marker->SetLocalEulerAngles(turned);
+    Sprite(*marker, ArrowTexture(right), {0.62f, 0.62f}, WHITE, 18);
+    ShadowedLabel(scene, *Child(scene, marker, "Jump", {0, -0.46f, 0}), right ? "TAP RIGHT" : "TAP LEFT",
+                  0.15f, WHITE, 18);
+  }
+  engine::Node* headline = Child(scene, tutorial, "Headline", {0, -0.5f, 0});
+  headline->SetLocalEulerAngles(turned);
+  ShadowedLabel(scene, *headline, "PLAYER 2: THIS HALF IS YOURS!", 0.17f, WHITE, 18);
+  tutorial->SetActive(false);
+}
+
 }  // namespace
 
 game::GameplayHUD* BuildGameplayHud(engine::Scene& scene, engine::Node& canvas, const ArenaNodes& arena) {
@@ -231,6 +255,7 @@ game::GameplayHUD* BuildGameplayHud(engine::Scene& scene, engine::Node& canvas, 
     if (auto* mesh = text ? text->GetComponent<engine::TextMesh>() : nullptr) *label = mesh;
   }
   BuildTutorial(scene, *hud, arena);
+  BuildSecondPlayerTutorial(scene, *hud, arena);
   return screen;
 }
 

@@ -13,7 +13,8 @@ namespace content {
 /// The node "GameplayHUD" under `canvas` with its screen component. The top bar (both players' icons
 /// and names, the timer) and the countdown hold their places in the camera's view; the name tags
 /// stand over the characters' stand points; the scores are the floor plates' own labels. Its child
-/// "Tutorial" is the tap hint, with the headline "Tutorial/HUD/CopChaseStarted".
+/// "Tutorial" is the tap hint, with the headline "Tutorial/HUD/CopChaseStarted"; "SecondPlayerTutorial"
+/// is the second player's, turned to be read from the far side of the table.
 game::GameplayHUD* BuildGameplayHud(engine::Scene& scene, engine::Node& canvas, const ArenaNodes& arena);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // The main menu over the arena: counters and the settings cog along the top, the title, the centre
-// left open so the court and its hoop show, and at the bottom the player's name, the play prompt and
-// the customization button with its red dot and the tutorial's pointing hand.
+// left open so the court and its hoop show, and at the bottom the player's name beside the friendly
+// match for two, the play prompt and the customization button with its red dot and the tutorial's
+// pointing hand.
 
 #include "content/screens/ScreenBuilders.h"
 #include "content/screens/ScreenKit.h"
@@ -102,12 +103,18 @@ game::BaseMenu* BuildMainMenuScreen(engine::Node& canvas) {
   ShiftForNotch(*menu, logo);
 
   const Icon pencil = Icon::Pencil;
-  // Low, with the other buttons: the middle of the screen belongs to the hoop.
+  // Low, with the other buttons: the middle of the screen belongs to the hoop. The name button keeps
+  // the width of the widest name.
   ButtonParts name = BigButton(
-      root, "NameButton", "", Accent::Teal, {196, 48}, {0, 278}, [menu] { menu->NameCallback(); }, BOTTOM,
+      root, "NameButton", "", Accent::Teal, {196, 48}, {-74, 278}, [menu] { menu->NameCallback(); }, BOTTOM,
       &pencil);
+  name.label->minFontSize = 12;
   menu->nameValue.Set(name.label);
   GrowIn(*menu, &name.button->GetNode());
+  ButtonParts friendly = BigButton(
+      root, "FriendlyButton", "2 PLAYERS", Accent::Orange, {140, 48}, {102, 278},
+      [menu] { menu->FriendlyMatchCallback(); }, BOTTOM);
+  GrowIn(*menu, &friendly.button->GetNode());
 
   BuildTutorial(root, *menu);
 

@@ -363,6 +363,30 @@ std::vector<Layer> Exit() {
   return l;
 }
 
+std::vector<Layer> Replay() {
+  std::vector<Layer> l;
+  // A ring open between twelve and three o'clock whose arrowhead at three points up: it turns back.
+  const vec2 c{0.46f, 0.53f};
+  const Sdf arc = Cut(Ring(c, 0.27f, 0.05f), Polygon({c, {c.x, 0.0f}, {1.0f, 0.0f}, {1.0f, c.y}}));
+  const Sdf head = Polygon({{0.6f, 0.51f}, {0.86f, 0.51f}, {0.73f, 0.32f}});
+  Outlined(l, Union(arc, head), WHITE);
+  l.push_back({Polygon({{0.39f, 0.43f}, {0.57f, 0.54f}, {0.39f, 0.65f}}), {1.0f, 0.58f, 0.14f, 1}});
+  return l;
+}
+
+std::vector<Layer> Motion() {
+  std::vector<Layer> l;
+  const Sdf ball = Circle({0.64f, 0.5f}, 0.22f);
+  const Sdf lines = Union(
+      Union(Segment({0.12f, 0.36f}, {0.34f, 0.36f}, 0.035f), Segment({0.06f, 0.5f}, {0.32f, 0.5f}, 0.035f)),
+      Segment({0.12f, 0.64f}, {0.34f, 0.64f}, 0.035f));
+  Outlined(l, lines, WHITE);
+  Outlined(l, ball, {0.96f, 0.5f, 0.12f, 1});
+  l.push_back({Clip(Segment({0.64f, 0.28f}, {0.64f, 0.72f}, 0.016f), ball), INK});
+  l.push_back({Clip(Segment({0.42f, 0.5f}, {0.86f, 0.5f}, 0.016f), ball), INK});
+  return l;
+}
+
 std::vector<Layer> Lock() {
   std::vector<Layer> l;
   const Sdf shackle = Clip(Ring({0.5f, 0.4f}, 0.17f, 0.055f), [](vec2 p) { return p.y - 0.46f; });
@@ -422,6 +446,8 @@ std::vector<Layer> LayersOf(Icon icon) {
     case Icon::Ball: return Ball();
     case Icon::NoVideo: return NoVideo();
     case Icon::Exit: return Exit();
+    case Icon::Replay: return Replay();
+    case Icon::Motion: return Motion();
     case Icon::Lock: return Lock();
     case Icon::Video: return Video();
     case Icon::Clock: return Clock();

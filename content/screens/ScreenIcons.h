@@ -30,6 +30,8 @@ enum class Icon {
   Ball,         // a basketball
   NoVideo,      // a screen with a play mark, struck through
   Exit,         // a door with an arrow out
+  Replay,       // a turning arrow round a play mark, the instant replay
+  Motion,       // a ball with speed lines behind it, the screen's motion
   Lock,         // a gold padlock, shut
   Video,        // a screen with a play mark
   Clock,        // a clock face, for something that comes back later

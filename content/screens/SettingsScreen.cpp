@@ -1,6 +1,7 @@
-// Settings: the sound and vibration switches as rows that flip when tapped, the ads-privacy button,
-// and the links to the terms of service and the privacy policy. The rows are laid out where the
-// screen's own layout step starts from: it moves them to their final places when the screen starts.
+// Settings: the sound, vibration, replay and reduce-motion switches as rows that flip when tapped, the
+// ads-privacy button, and the links to the terms of service and the privacy policy. The sound and
+// vibration rows, the ads-privacy button and the links are laid out where the screen's own layout step
+// starts from: it moves them to their final places when the screen starts.
 
 #include "game/menus/SettingsScreen.h"
 
@@ -14,13 +15,17 @@ namespace content::screens {
 
 namespace {
 
-// Final heights of the rows on the panel; the layout step moves the switches down by 40 and the
-// links by 60, so they are built that much higher.
-constexpr float SOUND_Y = 104;
-constexpr float VIBRATION_Y = 40;
-constexpr float ADS_PRIVACY_Y = -26;
-constexpr float TERMS_Y = -90;
-constexpr float PRIVACY_Y = -142;
+// Final heights of the rows on the panel; the layout step moves the sound and vibration switches down
+// by 40 and the links by 60, so they are built that much higher. The replay and motion rows stand
+// where they are built.
+constexpr glm::vec2 PANEL_SIZE{312, 526};
+constexpr float SOUND_Y = 168;
+constexpr float VIBRATION_Y = 104;
+constexpr float REPLAYS_Y = 40;
+constexpr float REDUCE_MOTION_Y = -24;
+constexpr float ADS_PRIVACY_Y = -90;
+constexpr float TERMS_Y = -154;
+constexpr float PRIVACY_Y = -206;
 
 // A switch: a pill with its knob at the right and "ON" (shown when on) or at the left and "OFF".
 engine::Node* Switch(engine::Node& row, const std::string& name) {
@@ -75,7 +80,7 @@ engine::Node* SwitchRow(engine::Node& panel, const std::string& name, const std:
 game::BaseMenu* BuildSettingsScreen(engine::Node& canvas) {
   auto* menu =
       AddScreen<game::SettingsScreen>(canvas, "SettingsScreen", game::MenuType::SettingsScreen, true);
-  engine::Node* panel = PopupPanel(menu->GetNode(), "SETTINGS", {312, 398});
+  engine::Node* panel = PopupPanel(menu->GetNode(), "SETTINGS", PANEL_SIZE);
   menu->panelHolder.Set(panel);
 
   engine::Node* sound =
@@ -86,6 +91,12 @@ game::BaseMenu* BuildSettingsScreen(engine::Node& canvas) {
                                       VIBRATION_Y - game::SettingsScreen::SWITCH_SHIFT,
                                       [menu] { menu->VibrationsButtonCallback(); });
   menu->vibrationsGroup.Set(Switch(*vibration, "VibrationSwitch"));
+  engine::Node* replays = SwitchRow(*panel, "ReplaysButton", "REPLAYS", Icon::Replay, REPLAYS_Y,
+                                    [menu] { menu->ReplaysButtonCallback(); });
+  menu->replaysGroup.Set(Switch(*replays, "ReplaysSwitch"));
+  engine::Node* motion = SwitchRow(*panel, "ReduceMotionButton", "REDUCE MOTION", Icon::Motion,
+                                   REDUCE_MOTION_Y, [menu] { menu->ReduceMotionButtonCallback(); });
+  menu->reduceMotionGroup.Set(Switch(*motion, "ReduceMotionSwitch"));
 
   // The ads-privacy button takes the hidden anchor's place.
   Box(*panel, "AdsPrivacyAnchor", {10, 10}, {0, ADS_PRIVACY_Y - game::SettingsScreen::SWITCH_SHIFT});

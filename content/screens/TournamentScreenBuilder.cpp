@@ -35,7 +35,8 @@ void IconGroup(engine::Node& holder, const char* name, float y, const glm::vec4&
   image->outlineColor = {1, 1, 1, 0.5f};
   image->raycastTarget = false;
   Picture(*Box(*group, "Icon", {80, 80}, {0, 12}), nullptr);
-  Label(*group, "Name", "", 15, {104, 24}, {0, -44});
+  // A long name shrinks rather than wrapping out of the bracket's frame.
+  Label(*group, "Name", "", 15, {104, 24}, {0, -44})->minFontSize = 9;
   engine::Node* x = Box(*group, "X", {74, 74}, {0, 12});
   Picture(*x, cross);
   x->SetActive(false);

@@ -53,6 +53,14 @@ void Device::Vibrate() {
   Log::Info("Vibrate");
 }
 
+bool Device::Rumble(float strength, int milliseconds) {
+  if (!rumbleHook || milliseconds <= 0) return false;
+  const float level = strength < 0 ? 0 : (strength > 1 ? 1 : strength);
+  if (level <= 0 || !rumbleHook(level, milliseconds)) return false;
+  Log::Debug("Rumble: {:.2f} for {} ms", level, milliseconds);
+  return true;
+}
+
 bool Device::IsOpenableUrl(const std::string& url) {
   size_t schemeLength = 0;
   if (StartsWithNoCase(url, "https://")) {

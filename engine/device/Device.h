@@ -30,6 +30,9 @@ class Device {
   void Vibrate();
   /// What buzzes: called with a strength 0..1 and a length in milliseconds, true if something did.
   void SetRumble(std::function<bool(float, int)> rumble) { rumbleHook = std::move(rumble); }
+  /// A buzz of its own strength (clamped to 0..1) and length on what the rumble hook drives. True if
+  /// something buzzed; with nothing to buzz it does nothing: a phone's own buzz is Vibrate.
+  bool Rumble(float strength, int milliseconds);
   /// Opens an http:// or https:// address in the browser without waiting for it. True once the opener
   /// has started; false, with a log line, if the address is refused or the opener cannot be started.
   bool OpenUrl(const std::string& url);

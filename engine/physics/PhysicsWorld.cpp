@@ -22,8 +22,24 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-  if (dt > 0) simulation->Step(dt);
+  if (dt > 0) simulation->LoopStep(dt);
 }
+
+void PhysicsWorld::HoldSteps(int steps) { simulation->HoldSteps(steps); }
+
+int PhysicsWorld::GetHeldSteps() const { return simulation->GetHeldSteps(); }
+
+void PhysicsWorld::SetPaused(bool paused) { simulation->SetPaused(paused); }
+
+bool PhysicsWorld::IsPaused() const { return simulation->IsPaused(); }
+
+void PhysicsWorld::StepNow() { simulation->StepNow(Time::FIXED_DELTA_TIME); }
+
+uint64_t PhysicsWorld::GetStepCount() const { return simulation->GetStepCount(); }
+
+PhysicsSnapshot PhysicsWorld::Capture() { return simulation->Capture(); }
+
+bool PhysicsWorld::Restore(const PhysicsSnapshot& snapshot) { return simulation->Restore(snapshot); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (IsLayer(a) && IsLayer(b)) simulation->IgnoreLayerCollision(a, b, ignore);

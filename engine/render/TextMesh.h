@@ -31,6 +31,9 @@ class TextMesh : public ComponentT<TextMesh> {
   bool drawAboveOverlay = false;
   /// Glyph size in the atlas: more pixels for text seen large.
   float rasterPixels = 64.0f;
+  /// Above 0: a text whose widest line is wider than this (world units, before the node's scale) is
+  /// drawn smaller to fit, so a long name stays on its plate.
+  float maxWidth = 0.0f;
 
   /// The em height in world units (before the node's scale).
   float GetEmSize() const { return characterSize * float(fontSize > 0 ? fontSize : 10) / 10.0f; }

@@ -14,9 +14,15 @@
 namespace engine {
 
 struct Window::Impl {
+  // An attached game controller and the input slot its buttons come from.
+  struct Pad {
+    SDL_GameController* controller;
+    SDL_JoystickID id;
+    int slot;
+  };
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::vector<SDL_GameController*> controllers;
+  std::vector<Pad> controllers;
   bool offscreen = false;
   bool controllerSystem = false;
   // Window points and drawable pixels as they are on screen, measured at each pump and size change.
@@ -40,8 +46,23 @@ struct Window::Impl {
     drawable = minimised ? glm::ivec2(0, 0) : glm::ivec2(std::max(dw, 0), std::max(dh, 0));
   }
 
+  // The lowest slot no attached controller has: the first controller plays the first side.
+  int FreeSlot() const {
+    int slot = 0;
+    while (
+        std::any_of(controllers.begin(), controllers.end(), [slot](const Pad& p) { return p.slot == slot; }))
+      ++slot;
+    return slot;
+  }
+
+  const Pad* Find(SDL_JoystickID id) const {
+    const auto it =
+        std::find_if(controllers.begin(), controllers.end(), [id](const Pad& p) { return p.id == id; });
+    return it == controllers.end() ? nullptr : &*it;
+  }
+
   ~Impl() {
-    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+    for (const Pad& pad : controllers) SDL_GameControllerClose(pad.controller);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (controllerSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -287,22 +308,37 @@ bool Window::PumpEvents(Engine& engine) {
       case SDL_FINGERUP: input.InjectPointerUp(fingerToPixels(e.tfinger.x, e.tfinger.y)); break;
       case SDL_TEXTINPUT: input.InjectText(e.text.text); break;
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) impl->controllers.push_back(c);
+        // The added event names a device index; every later event names the joystick's instance.
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+          if (impl->Find(id)) {
+            SDL_GameControllerClose(c);
+          } else {
+            impl->controllers.push_back({c, id, impl->FreeSlot()});
+          }
+        }
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         for (auto it = impl->controllers.begin(); it != impl->controllers.end(); ++it) {
-          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-            SDL_GameControllerClose(*it);
+          if (it->id == e.cdevice.which) {
+            // What it held is let go, so no key of its slot stays down for ever.
+            for (Key k : {Key::Left, Key::Right, Key::Escape}) input.InjectKeyUp(k, it->slot);
+            SDL_GameControllerClose(it->controller);
             impl->controllers.erase(it);
             break;
           }
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) input.InjectKeyDown(k);
-        break;
       case SDL_CONTROLLERBUTTONUP:
-        if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) input.InjectKeyUp(k);
+        if (const Impl::Pad* pad = impl->Find(e.cbutton.which)) {
+          if (Key k = MapButton(e.cbutton.button); k != Key::Unknown) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+              input.InjectKeyDown(k, pad->slot);
+            else
+              input.InjectKeyUp(k, pad->slot);
+          }
+        }
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -338,9 +374,9 @@ bool Window::Rumble(float strength, int milliseconds) {
   const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
   const auto length = static_cast<Uint32>(std::max(milliseconds, 0));
   bool any = false;
-  for (SDL_GameController* c : impl->controllers) {
+  for (const Impl::Pad& pad : impl->controllers) {
     // Controllers without a motor say no; one that buzzes is enough.
-    if (SDL_GameControllerRumble(c, level, level, length) == 0) any = true;
+    if (SDL_GameControllerRumble(pad.controller, level, level, length) == 0) any = true;
   }
   return any;
 }

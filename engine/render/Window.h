@@ -32,7 +32,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   /// Feeds every pending platform event to the engine (keys, pointer, touch, controller, resize,
-  /// pause). False once the window was closed.
+  /// pause). A controller's d-pad and shoulders come as the arrow keys and its back button as Escape,
+  /// each from the controller's own input slot. False once the window was closed.
   bool PumpEvents(Engine& engine);
   /// Shows the frame drawn since the last call.
   void Present();

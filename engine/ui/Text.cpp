@@ -69,9 +69,33 @@ std::shared_ptr<Font> Text::GetFont() const {
   return canvas ? canvas->GetFont() : nullptr;
 }
 
+float Text::GetFittedSize(float width) const {
+  const std::shared_ptr<Font> f = GetFont();
+  if (!f || minFontSize <= 0 || minFontSize >= fontSize || width <= 0) return fontSize;
+  const std::string clean = Utf8::Sanitize(text);
+  auto widestAt = [&](float size) {
+    float widest = 0;
+    for (std::string_view rest = clean; !rest.empty();) {
+      const size_t feed = rest.find('\n');
+      widest = std::max(widest, f->Measure(rest.substr(0, feed), size).x);
+      if (feed == std::string_view::npos) break;
+      rest.remove_prefix(feed + 1);
+    }
+    return widest;
+  };
+  const float widest = widestAt(fontSize);
+  if (widest <= width) return fontSize;
+  // Widths follow the size only roughly (hinting, kerning): step down from the estimate until it fits.
+  float size = std::max(minFontSize, fontSize * width / widest);
+  for (int i = 0; i < 8 && size > minFontSize && widestAt(size) > width; ++i)
+    size = std::max(minFontSize, size * 0.97f);
+  return size;
+}
+
 std::vector<std::string> Text::BreakLines(float width) const {
   std::vector<std::string> lines;
   const std::shared_ptr<Font> f = GetFont();
+  const float size = GetFittedSize(width);
   const std::string clean = Utf8::Sanitize(text);
   std::string_view rest = clean;
   while (true) {
@@ -79,7 +103,7 @@ std::vector<std::string> Text::BreakLines(float width) const {
     std::string_view para = rest.substr(0, feed);
     if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
     if (wrap && f && width > 0)
-      BreakParagraph(*f, para, fontSize, width, lines);
+      BreakParagraph(*f, para, size, width, lines);
     else
       lines.emplace_back(para);
     if (feed == std::string_view::npos) break;
@@ -91,11 +115,13 @@ std::vector<std::string> Text::BreakLines(float width) const {
 const std::vector<std::string>& Text::CachedLines(float width) const {
   std::shared_ptr<Font> f = GetFont();
   if (!linesValid || linesText != text || linesWidth != width || linesFontSize != fontSize ||
-      linesWrap != wrap || linesFont != f) {
+      linesMinFontSize != minFontSize || linesWrap != wrap || linesFont != f) {
     cachedLines = BreakLines(width);
+    cachedSize = GetFittedSize(width);
     linesText = text;
     linesWidth = width;
     linesFontSize = fontSize;
+    linesMinFontSize = minFontSize;
     linesWrap = wrap;
     linesFont = std::move(f);
     linesValid = true;
@@ -113,17 +139,18 @@ float Text::GetCaretX(size_t offset, const LocalRect& rect) const {
   const std::shared_ptr<Font> f = GetFont();
   if (!f) return LineX(0, rect);
   const std::vector<std::string> lines = BreakLines(rect.GetSize().x);
+  const float size = GetFittedSize(rect.GetSize().x);
   const std::string& first = lines.empty() ? std::string() : lines.front();
   const size_t cut = std::min(offset, first.size());
-  return LineX(f->Measure(first, fontSize).x, rect) +
-         f->Measure(std::string_view(first).substr(0, cut), fontSize).x;
+  return LineX(f->Measure(first, size).x, rect) + f->Measure(std::string_view(first).substr(0, cut), size).x;
 }
 
 void Text::Populate(UiDrawList& list, const UiElement& element, Canvas&) const {
   const std::shared_ptr<Font> f = GetFont();
   if (!f || text.empty() || element.scale.y <= 0) return;
   const std::vector<std::string>& lines = CachedLines(element.rect.GetSize().x);
-  const float lineHeight = f->GetLineHeight(fontSize) * lineSpacing;
+  const float size = cachedSize;
+  const float lineHeight = f->GetLineHeight(size) * lineSpacing;
   const float blockHeight = lineHeight * float(lines.size());
   float top;
   if (IsUpper(alignment))
@@ -133,12 +160,12 @@ void Text::Populate(UiDrawList& list, const UiElement& element, Canvas&) const {
   else
     top = (element.rect.min.y + element.rect.max.y + blockHeight) * 0.5f;
 
-  const float pixelSize = fontSize * element.scale.y;
+  const float pixelSize = size * element.scale.y;
   const glm::vec4 main = color * element.tint;
   const float outline = outlineWidth * element.scale.y;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    const float width = f->Measure(lines[i], fontSize).x;
+    const float width = f->Measure(lines[i], size).x;
     const glm::vec2 at = element.ToScreen({LineX(width, element.rect), top - lineHeight * float(i)});
     auto add = [&](glm::vec2 offset, glm::vec4 c) {
       list.AddText(lines[i], at + offset, pixelSize, c, element.clip, f);

@@ -30,6 +30,9 @@ class Text : public ComponentT<Text, Graphic> {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   /// Break lines that are wider than the rect (at spaces, or inside a word that alone is too wide).
   bool wrap = true;
+  /// Above 0: a line wider than the rect is first drawn smaller, down to this size, before it wraps;
+  /// for a label a long name must not push out of its frame.
+  float minFontSize = 0;
   float lineSpacing = 1.0f;
   /// Outline thickness in units (0: none), drawn behind the text in every direction.
   float outlineWidth = 0;
@@ -40,6 +43,9 @@ class Text : public ComponentT<Text, Graphic> {
 
   /// The font used: `font`, or the canvas's display font; null only when the system has no font.
   std::shared_ptr<Font> GetFont() const;
+  /// The size the text is drawn at in a rect `width` units wide: `fontSize`, or smaller (not below
+  /// `minFontSize`) so that its widest line fits.
+  float GetFittedSize(float width) const;
   /// The lines shown in a rect `width` units wide (never splitting a character).
   std::vector<std::string> BreakLines(float width) const;
   /// x, in the element's own units, of the caret before byte `offset` of the first line in `rect`.
@@ -49,8 +55,8 @@ class Text : public ComponentT<Text, Graphic> {
 
  private:
   float LineX(float lineWidth, const LocalRect& rect) const;
-  /// BreakLines, kept until the text, the width or the font changes: a label that stays the same
-  /// is not broken again every frame.
+  /// BreakLines, with GetFittedSize in `cachedSize`, kept until the text, the width, a size or the
+  /// font changes: a label that stays the same is not broken or fitted again every frame.
   const std::vector<std::string>& CachedLines(float width) const;
 
   mutable std::vector<std::string> cachedLines;
@@ -58,6 +64,9 @@ class Text : public ComponentT<Text, Graphic> {
   mutable std::shared_ptr<Font> linesFont;
   mutable float linesWidth = -1;
   mutable float linesFontSize = -1;
+  mutable float linesMinFontSize = -1;
+  /// GetFittedSize for the kept lines.
+  mutable float cachedSize = 0;
   mutable bool linesWrap = false;
   mutable bool linesValid = false;
 };

@@ -67,8 +67,11 @@ void AIController::UpdateStuck(const glm::vec3& root) {
 
 void AIController::Update() {
   GameplayManager* match = GameplayManager::instance;
-  // The pause flag is not consulted: the opponent plays on while the quit popup is open.
-  if (!match || !match->GetGameplayStarted() || match->GetGameFinished() || passiveAI) return;
+  // The pause flag is not consulted: the opponent plays on while the quit popup is open. In a
+  // friendly match a second person plays this character.
+  if (!match || !match->GetGameplayStarted() || match->GetGameFinished() || passiveAI ||
+      match->GetFriendlyMatch())
+    return;
   const glm::vec3 root = match->GetAIFbxRootPosition();
   UpdateStuck(root);
   auto& engine = engine::Engine::Get();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/ReferenceMap.h"
 #include "engine/render/Camera.h"
@@ -16,7 +19,51 @@ void ArenaCamera::Start() {
 
 // Every frame: the window may be resized, and the match controller resizes the bounds at start.
 void ArenaCamera::LateUpdate() {
-  if (auto* camera = GetComponent<engine::Camera>()) Fit(camera->GetAspect());
+  auto* camera = GetComponent<engine::Camera>();
+  if (!camera) return;
+  Fit(camera->GetAspect());
+  if (focusWeight > 0) {
+    // The point's plane at the close-up's distance, the point at its height on the screen.
+    const glm::vec3 fitted = GetNode().GetPosition();
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float depth = (focusPoint.z - fitted.z) * (1.0f - closeUp);
+    const glm::vec3 close{focusPoint.x, focusPoint.y - (focusHeight - 0.5f) * 2.0f * depth * tanHalf,
+                          focusPoint.z - depth};
+    GetNode().SetPosition(fitted + (close - fitted) * focusWeight);
+  }
+  if (shakeStrength > 0) {
+    GetNode().SetPosition(GetNode().GetPosition() + GetShakeOffset());
+    shakeAge += engine::Engine::Get().GetTime().GetDeltaTime();
+    if (shakeAge >= shakeSeconds) shakeStrength = 0;
+  }
+}
+
+void ArenaCamera::SetFocus(const glm::vec3& point, float weight) {
+  focusPoint = point;
+  focusWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void ArenaCamera::Shake(float strength) {
+  strength = std::min(strength, MAX_SHAKE);
+  if (strength <= 0 || GetShakeOffsetScale() * shakeStrength > strength) return;
+  shakeStrength = strength;
+  shakeAge = 0;
+}
+
+float ArenaCamera::GetShakeOffsetScale() const {
+  if (shakeSeconds <= 0 || shakeAge >= shakeSeconds) return 0;
+  const float left = 1.0f - shakeAge / shakeSeconds;
+  return left * left;
+}
+
+glm::vec3 ArenaCamera::GetShakeOffset() const {
+  // Two sines out of step, not random numbers: the match's random draws stay the match's.
+  const float a = shakeStrength * GetShakeOffsetScale();
+  const float t = shakeAge * glm::two_pi<float>();
+  const glm::vec3 offset{a * std::sin(t * 23.0f), a * std::sin(t * 31.0f + 1.3f), 0};
+  // The two together reach further than either: the cap is on the distance.
+  const float length = glm::length(offset);
+  return length > a ? offset * (a / length) : offset;
 }
 
 void ArenaCamera::RemapReferences(engine::ReferenceMap& map) { map(bounds); }

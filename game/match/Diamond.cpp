@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/match/DiamondSpawner.h"
 #include "game/match/FXManager.h"
+#include "game/match/MatchReplay.h"
 #include "game/match/Player.h"
 #include "game/mathutil/MyMath.h"
 
@@ -40,26 +41,18 @@ engine::Node* Diamond::GetRoot() const {
 void Diamond::Awake() {
   engine::Node* root = GetRoot();
   initialScale = root->GetLocalScale().x;
+  currentScale = MyMath::EaseOutElastic(0) * initialScale;
   SetUniformScale(root, currentScale);
-  StartCoroutine("GrowIn", GrowIn());
-}
-
-engine::Coroutine Diamond::GrowIn() {
-  auto& time = engine::Engine::Get().GetTime();
-  float t = 0;
-  while (t < 1) {
-    currentScale = MyMath::EaseOutElastic(t) * initialScale;
-    SetUniformScale(GetRoot(), currentScale);
-    t += time.GetDeltaTime();
-    co_await engine::NextFrame{};
-  }
-  currentScale = initialScale;
-  SetUniformScale(GetRoot(), currentScale);
+  growTime = MatchReplay::FrameTime();
+  growing = true;
 }
 
 void Diamond::Update() {
-  auto& time = engine::Engine::Get().GetTime();
-  const float turn = SPIN_SPEED * time.GetDeltaTime();
+  if (!MatchReplay::IsDriving()) Advance(engine::Engine::Get().GetTime().GetDeltaTime());
+}
+
+void Diamond::Advance(float dt) {
+  const float turn = SPIN_SPEED * dt;
   engine::Node* root = GetRoot();
   engine::Node* shine1 = root->Find("Shine1");
   engine::Node* shine2 = root->Find("Shine2");
@@ -67,9 +60,19 @@ void Diamond::Update() {
   Spin(shine2, {0, 0, 1}, turn);
   Spin(root->Find("diamond"), {0, 1, 0}, turn);
   // Real time since start-up, so the two glows pulse out of step whatever the game time does.
-  const float t = float(time.GetRealtimeSinceStartup());
+  const float t = float(engine::Engine::Get().GetTime().GetRealtimeSinceStartup());
   SetUniformScale(shine1, (std::sin(PULSE_SPEED * t) + 1) / 2);
   SetUniformScale(shine2, (std::sin(PULSE_SPEED * (t + PULSE_LAG)) + 1) / 2);
+  if (!growing) return;
+  // The elastic pop overshoots on the way; the frame after it ends the diamond stands at full size.
+  if (growTime < 1) {
+    currentScale = MyMath::EaseOutElastic(growTime) * initialScale;
+    growTime += dt;
+  } else {
+    currentScale = initialScale;
+    growing = false;
+  }
+  SetUniformScale(root, currentScale);
 }
 
 void Diamond::OnTriggerEnter(engine::Collider& other) {
@@ -90,7 +93,7 @@ void Diamond::OnTriggerEnter(engine::Collider& other) {
   engine::Node* root = GetRoot();
   if (FXManager::instance) FXManager::instance->DiamondCollected(root->GetPosition());
 
-  StopAllCoroutines();
+  growing = false;
   scene.Destroy(root);
   SetEnabled(false);
 }

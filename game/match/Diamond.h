@@ -25,16 +25,21 @@ class Diamond : public engine::ComponentT<Diamond> {
   float initialScale = 1;
   /// Picked up; later touches are ignored.
   bool collected = false;
+  /// Progress of the grow-in: it settles at full size the frame after this passes 1.
+  float growTime = 0;
+  bool growing = true;
 
-  /// Takes the root's full size, shrinks it to nothing and starts the grow-in.
+  /// Takes the root's full size, shrinks it to nothing and starts the grow-in with this frame's time.
   void Awake() override;
-  /// The idle animation: spin and pulse.
+  /// One frame of the idle animation and the grow-in, unless the instant replay drives the arena (it
+  /// calls Advance itself).
   void Update() override;
+  /// `dt` seconds of spin, pulse and grow-in.
+  void Advance(float dt);
   /// A character's collider picks the diamond up.
   void OnTriggerEnter(engine::Collider& other) override;
 
- private:
-  engine::Coroutine GrowIn();
+  /// The diamond's root: the grow-in scales it, the gem and the glows under it spin.
   engine::Node* GetRoot() const;
 };
 

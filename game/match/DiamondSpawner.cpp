@@ -8,6 +8,7 @@
 #include "game/ExecutionOrder.h"
 #include "game/audio/AudioManager.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchReplay.h"
 
 namespace game {
 
@@ -66,7 +67,8 @@ void DiamondSpawner::Init(int) {
 void DiamondSpawner::Update() {
   const GameplayManager* match = GameplayManager::instance;
   if (!match || !match->GetGameplayStarted() || match->GetGameFinished()) return;
-  if (match->GetRoundNumber() > LAST_DIAMOND_ROUND) return;
+  // Diamonds are a tournament's reward; a friendly match earns none.
+  if (match->GetRoundNumber() > LAST_DIAMOND_ROUND || match->GetFriendlyMatch()) return;
   currentTime -= engine::Engine::Get().GetTime().GetDeltaTime();
   if (currentTime < 0) {
     SpawnDiamond();
@@ -98,17 +100,37 @@ void DiamondSpawner::SpawnDiamond() {
     y = random.Range(band.min, band.max);
   }
   const float x = random.Range(-maxX, maxX);
+  PlaceDiamond({x, y, 0}, true);
+}
+
+engine::Node* DiamondSpawner::PlaceDiamond(const glm::vec3& position, bool report) {
   const engine::Node* original = diamondTemplate.Get();
-  if (!original) return;
+  if (!original) return nullptr;
   auto& scene = engine::Engine::Get().GetScene();
   engine::Node* diamond = scene.Instantiate(*original, parentTransform.Get());
-  diamond->SetPosition({x, y, 0});
+  diamond->SetPosition(position);
   // The template is kept inactive; the copy is the live diamond.
   diamond->SetActive(true);
-  diamondSpawned.Invoke(diamond->GetPosition());
+  if (report) diamondSpawned.Invoke(diamond->GetPosition());
+  return diamond;
+}
+
+std::vector<engine::Node*> DiamondSpawner::GetDiamonds() const {
+  std::vector<engine::Node*> diamonds;
+  if (engine::Node* group = parentTransform.Get()) {
+    for (size_t i = 0; i < group->GetChildCount(); ++i) {
+      engine::Node* child = group->GetChild(i);
+      if (child->IsActiveSelf() && !child->IsDestroyPending()) diamonds.push_back(child);
+    }
+  }
+  return diamonds;
 }
 
 void DiamondSpawner::DiamondCollected(bool playerCollected) {
+  if (MatchReplay::IsDriving()) {
+    diamondPickedUp.Invoke(playerCollected);
+    return;
+  }
   currentTime = diamondSpawnTime;
   if (playerCollected) {
     if (GameplayManager* match = GameplayManager::instance) match->DiamondCollected();

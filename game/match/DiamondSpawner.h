@@ -54,12 +54,18 @@ class DiamondSpawner : public engine::ComponentT<DiamondSpawner> {
 
   /// The reset for a match: the first delay, and no diamond left in the arena. `value` is ignored.
   void Init(int value);
-  /// A diamond was picked up; `playerCollected` true when by the human's character.
+  /// A diamond was picked up; `playerCollected` true when by the human's character. While the instant
+  /// replay repeats the match the pick-up is only reported: it was counted when it happened.
   void DiamondCollected(bool playerCollected);
   /// Makes one diamond now at a random place.
   void SpawnDiamond();
   /// Sets `maxX` for a screen of `aspectRatio` (height ÷ width); the scene's value between the shapes.
   void FitSpawnWidth(float aspectRatio);
+  /// Makes one diamond now at a world position, reporting it as spawned when `report`; null without a
+  /// template.
+  engine::Node* PlaceDiamond(const glm::vec3& position, bool report);
+  /// The live diamonds' roots, oldest first.
+  std::vector<engine::Node*> GetDiamonds() const;
 
   /// The height bands clear of both characters' stand heights, in the order above, between, below;
   /// only bands taller than 3 units before trimming count.

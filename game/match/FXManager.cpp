@@ -81,6 +81,17 @@ void FXManager::DiamondCollectedAt(const engine::Node& uiElement) {
   }
 }
 
+void FXManager::RemoveScoreBlasts() {
+  engine::Node* group = particlesGroup.Get();
+  const engine::Node* blast = confettiBlast.Get();
+  if (!group || !blast) return;
+  auto& scene = engine::Engine::Get().GetScene();
+  // Copies keep their template's name.
+  for (size_t i = 0; i < group->GetChildCount(); ++i) {
+    if (group->GetChild(i)->GetName() == blast->GetName()) scene.Destroy(group->GetChild(i));
+  }
+}
+
 void FXManager::Init(int) {
   DestroyChildren(particlesGroup.Get());
   DestroyChildren(uiParticlesGroup.Get());

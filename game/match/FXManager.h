@@ -44,6 +44,8 @@ class FXManager : public engine::ComponentT<FXManager> {
   void DiamondCollectedAt(const engine::Node& uiElement);
   /// Removes every live effect; `value` is ignored.
   void Init(int value);
+  /// Removes the live confetti blasts at the hoop (a replay rewinds to before the point they marked).
+  void RemoveScoreBlasts();
 
  private:
   engine::Node* Spawn(const engine::Ref<engine::Node>& original, engine::Node* parent);

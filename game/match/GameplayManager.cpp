@@ -16,6 +16,7 @@
 #include "game/menus/MenuController.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
+#include "game/progression/StoreKeys.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
@@ -36,6 +37,12 @@ constexpr int START_TIMER_SECONDS = 3;
 constexpr float APP_LAUNCH_DELAY = 2.0f;
 constexpr float ROUND_END_SOUND_DELAY = 0.5f;
 constexpr float MENU_MUSIC_DELAY = 1.0f;
+// The second player's character in a friendly match, told apart from the first's at a glance: the
+// blue one, or the red one when the first player wears blue.
+constexpr int SECOND_PLAYER_SKIN = 1;
+constexpr int SECOND_PLAYER_SKIN_IF_TAKEN = 0;
+constexpr const char* FIRST_PLAYER_NAME = "Player 1";
+constexpr const char* SECOND_PLAYER_NAME = "Player 2";
 
 void PlaySound(const char* name) {
   if (AudioManager::instance) AudioManager::instance->PlaySoundEffect(name);
@@ -148,7 +155,11 @@ void GameplayManager::Init() {
   GameStateManager* state = GameStateManager::instance;
   // Counts the matches of this tournament already played, won or lost.
   roundNumber = 1;
-  if (state) {
+  if (friendlyMatch) {
+    // No round of the tournament: round 1's plain hoop, the second player's character.
+    const int firstSkin = state ? state->GetCurrentPlayerSkin() : 0;
+    currentAISkinIndex = firstSkin == SECOND_PLAYER_SKIN ? SECOND_PLAYER_SKIN_IF_TAKEN : SECOND_PLAYER_SKIN;
+  } else if (state) {
     const Tournament& tournament = state->GetCurrentTournament();
     if (tournament.GetWinStatusByIndex(0) != 0) ++roundNumber;
     if (tournament.GetWinStatusByIndex(1) != 0) ++roundNumber;
@@ -180,6 +191,8 @@ void GameplayManager::Init() {
 
 void GameplayManager::StartGameplay() {
   if (AudioManager::instance) AudioManager::instance->PlayMusic(Track::Gameplay, false);
+  // A tournament's match is never a friendly one, however the screens led here.
+  if (friendlyMatch) LeaveFriendlyMatch();
   if (GameStateManager* state = GameStateManager::instance) {
     if (state->GetCurrentTournament().GetStatus() == TournamentStatus::FinalFinished) {
       state->ResetTournament();
@@ -189,6 +202,34 @@ void GameplayManager::StartGameplay() {
     tournament.GameStarted();
     state->SetCurrentTournament(tournament);
   }
+  BeginIntro();
+}
+
+void GameplayManager::StartFriendlyMatch() {
+  // A rematch may come before the last match's sounds have played out; its music must stay on.
+  StopCoroutine("RoundEndSounds");
+  friendlyMatch = true;
+  Init();
+  if (AudioManager::instance) AudioManager::instance->PlayMusic(Track::Gameplay, false);
+  BeginIntro();
+}
+
+void GameplayManager::LeaveFriendlyMatch() {
+  StopCoroutine("RoundEndSounds");
+  friendlyMatch = false;
+  Init();
+}
+
+std::string GameplayManager::GetFirstPlayerName() {
+  const GameStateManager* state = GameStateManager::instance;
+  const std::string name = state ? state->GetPlayerName() : "";
+  // Two on one device: the default name would leave both wondering who "Me" is.
+  return name.empty() || name == StoreKeys::PLAYER_NAME.defaultValue ? FIRST_PLAYER_NAME : name;
+}
+
+std::string GameplayManager::GetSecondPlayerName() { return SECOND_PLAYER_NAME; }
+
+void GameplayManager::BeginIntro() {
   AttachFlame(playerLit.Get(), mainPlayer.Get());
   AttachFlame(aiLit.Get(), aiPlayer.Get());
   StartCoroutine("SlideIn", SlideIn());
@@ -249,17 +290,23 @@ void GameplayManager::ApplyForceOnAI(bool isRight) {
   if (aiPlayer) aiPlayer->ApplyForce(isRight, upwardForce, sidewardForce);
 }
 
+void GameplayManager::ApplyForceOnSecondPlayer(bool isRight) {
+  ApplyForceOnAI(isRight);
+  // A person's jump is heard, whichever side it is on.
+  PlaySound("Jump");
+}
+
 void GameplayManager::Scored(bool isPlayer) {
   // A point after the end would record the match a second time.
   if (gameFinished) return;
-  if (isPlayer) {
+  if (isPlayer)
     ++playerScore;
-    GameStateManager* state = GameStateManager::instance;
-    if (state && state->GetVibrationsEnabled()) {
-      if (auto* device = engine::Engine::Get().GetService<engine::Device>()) device->Vibrate();
-    }
-  } else {
+  else
     ++aiScore;
+  // The device buzzes for a person's point; with two on it, for both.
+  GameStateManager* state = GameStateManager::instance;
+  if ((isPlayer || friendlyMatch) && state && state->GetVibrationsEnabled()) {
+    if (auto* device = engine::Engine::Get().GetService<engine::Device>()) device->Vibrate();
   }
   PlaySound("GoalScored");
   if (playerLit) playerLit->SetActive(playerScore > aiScore);
@@ -284,7 +331,8 @@ void GameplayManager::FinishGame() {
     gameFinishedStatus = GameFinishedStatus::Draw;
   // A draw counts as a win everywhere but in the status itself.
   const bool won = gameFinishedStatus != GameFinishedStatus::Lost;
-  if (GameStateManager* state = GameStateManager::instance) {
+  GameStateManager* state = GameStateManager::instance;
+  if (state && !friendlyMatch) {
     Tournament tournament = state->GetCurrentTournament();
     tournament.CurrentGameFinished(won);
     state->SetCurrentTournament(tournament);
@@ -294,6 +342,12 @@ void GameplayManager::FinishGame() {
   if (menus) {
     menus->ClearMenusList();
     menus->ShowMenu(MenuType::EndScreen, "");
+  }
+  if (friendlyMatch) {
+    // No round of the tournament was played; whoever won, a person on this device cheers.
+    playerWon.Invoke();
+    StartCoroutine("RoundEndSounds", RoundEndSounds(true));
+    return;
   }
   const std::string round = "Round" + std::to_string(roundNumber);
   if (won) {

@@ -1,9 +1,11 @@
 #pragma once
 // The match controller: places the two characters and the hoop, slides them in, runs the countdown,
 // the timer and the scores, turns jump requests into forces, ends the match and reports it to the
-// tournament record and the screen stack.
+// tournament record and the screen stack. A friendly match for two is the same match with a person
+// on the opponent's side that leaves the tournament and every stored value alone.
 
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -56,8 +58,9 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   engine::Sink<int> GameplayInit() { return gameplayInit; }
   /// When a match ends won or drawn.
   engine::Sink<> PlayerWon() { return playerWon; }
-  /// Before each jump: (true for the human's character, true for a jump to the right). For tools that
-  /// watch a match; the rules do not use it.
+  /// Before each jump: (true for the human's character, false for the opponent's, also when a second
+  /// player plays it; true for a jump to the right). For tools that watch a match; the rules do not
+  /// use it.
   engine::Sink<bool, bool> JumpRequested() { return jumpRequested; }
   /// After the screen changed shape and the bounds box was sized for it, with the new height ÷ width:
   /// the arena's layout components (the characters' bounds, the boards, the diamonds' area, the HUD
@@ -73,10 +76,24 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   void Update() override;
   void OnDestroy() override;
 
-  /// Resets the arena, scores and timer for the next match of the tournament.
+  /// Resets the arena, scores and timer for the next match of the tournament (or of the friendly
+  /// match, while one is set up).
   void Init();
   /// Begins a match: advances the tournament, slides everything in and starts the countdown.
   void StartGameplay();
+  /// Begins a friendly match for two on this device, again after one: the arena reset for it (the
+  /// second player's character, no gloves), the slide-in and the countdown. The tournament, the
+  /// diamonds and every other stored value stay as they are, now and when it ends.
+  void StartFriendlyMatch();
+  /// Back from a friendly match to the tournament: the arena is reset for its next match.
+  void LeaveFriendlyMatch();
+  /// True from StartFriendlyMatch until LeaveFriendlyMatch: the opponent's character is a second
+  /// person's, the computer does not play it.
+  bool GetFriendlyMatch() const { return friendlyMatch; }
+  /// The names the screens show for the two players of a friendly match: the stored name (or
+  /// "Player 1" while it is still the default one) and "Player 2".
+  static std::string GetFirstPlayerName();
+  static std::string GetSecondPlayerName();
   /// Stands the hoop in its place for the screens before a match, so the arena behind the main menu
   /// looks finished; the next slide-in leaves it there and only the characters come in. The next reset
   /// sends it above the screen again.
@@ -86,6 +103,8 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   void ApplyForce(bool isRight);
   /// The opponent's jump, silent.
   void ApplyForceOnAI(bool isRight);
+  /// The second player's jump in a friendly match: the opponent's character, with the jump's sound.
+  void ApplyForceOnSecondPlayer(bool isRight);
   /// One point; ends the match at the score limit.
   void Scored(bool isPlayer);
   void DiamondCollected();
@@ -125,6 +144,8 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   void MoveToStartPositions();
   void PlaceAll(float t);
   static void AttachFlame(engine::Node* flame, const Player* player);
+  /// The music, the flames, the slide-in and the countdown of every match.
+  void BeginIntro();
   engine::Coroutine SlideIn();
   engine::Coroutine StartDelay();
   engine::Coroutine RoundEndSounds(bool won);
@@ -163,6 +184,7 @@ class GameplayManager : public engine::ComponentT<GameplayManager> {
   engine::Ref<engine::Node> spawnedHoop;
   int roundNumber = 1;
   bool hoopInPlace = false;
+  bool friendlyMatch = false;
 };
 
 }  // namespace game

@@ -10,7 +10,10 @@ class Glove : public engine::ComponentT<Glove> {
   /// Degrees per second about local z; negative turns clockwise as the camera sees it.
   static constexpr float DEGREES_PER_SECOND = -130.0f;
 
+  /// Turns by the frame time, unless the instant replay drives the arena (it calls Turn itself).
   void Update() override;
+  /// Turns by `dt` seconds' worth.
+  void Turn(float dt);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/ReferenceMap.h"
 #include "game/ExecutionOrder.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchReplay.h"
 
 namespace game {
 
@@ -34,7 +35,8 @@ void HoopController::Init(int) {
 }
 
 bool HoopController::MatchRuns() const {
-  // During the countdown and after the finish the states are frozen.
+  // During the countdown and after the finish the states are frozen, but for the replay of the match.
+  if (MatchReplay::IsDriving()) return true;
   const GameplayManager* match = GameplayManager::instance;
   return match && match->GetGameplayStarted() && !match->GetGameFinished();
 }
@@ -63,7 +65,10 @@ void HoopController::OnCharacterExit(int index, bool isPlayer) {
   // Reset before reporting: the character's other colliders must not score the same pass again,
   // even if the report ends the match and something reacts to it at once.
   state = 0;
-  if (GameplayManager* match = GameplayManager::instance) match->Scored(isPlayer);
+  if (MatchReplay::IsDriving())
+    MatchReplay::instance->PassCompleted(isPlayer);
+  else if (GameplayManager* match = GameplayManager::instance)
+    match->Scored(isPlayer);
 }
 
 void HoopController::PlayerCollided() {
@@ -74,7 +79,10 @@ void HoopController::PlayerCollided() {
 }
 
 void HoopController::Update() {
-  const float dt = engine::Engine::Get().GetTime().GetDeltaTime();
+  if (!MatchReplay::IsDriving()) Shake(engine::Engine::Get().GetTime().GetDeltaTime());
+}
+
+void HoopController::Shake(float dt) {
   const float y = std::sin(shakeSinValue) * currentShakeAmplitude;
   shakeSinValue += dt * currentShakeFrequency;
   currentShakeFrequency = DecayTowardZero(currentShakeFrequency, dt * 5);

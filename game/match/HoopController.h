@@ -1,7 +1,7 @@
 #pragma once
 // The hoop's scoring: tracks each character's way down through the three stacked zones and reports a
-// completed pass to the match controller as a point; makes the visible hoop dip and wobble when its
-// rim is hit.
+// completed pass to the match controller as a point (to the instant replay while it repeats the match);
+// makes the visible hoop dip and wobble when its rim is hit.
 //
 // Lives on the hoop group of the main scene ("HoopGroup"), the parent of the three zones. The zones are
 // part of the scene, not of the hoop models, so every model scores the same way and a zone never moves
@@ -31,7 +31,10 @@ class HoopController : public engine::ComponentT<HoopController> {
 
   int ExecutionOrder() const override;
   void Start() override;
+  /// Runs the shake by the frame time, unless the instant replay drives the arena (it calls Shake).
   void Update() override;
+  /// The shake's `dt` seconds: the visible hoop dips and wobbles while it decays.
+  void Shake(float dt);
   void RemapReferences(engine::ReferenceMap& map) override;
 
   /// Zone reports: `index` is the zone's number 1..3, `isPlayer` true for the human's character.

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/ExecutionOrder.h"
 #include "game/match/GameplayManager.h"
+#include "game/match/MatchReplay.h"
 #include "game/match/PlayerInfo.h"
 #include "game/progression/GameData.h"
 #include "game/progression/GameStateManager.h"
@@ -115,6 +116,11 @@ void Player::SetRagdoll(bool on) {
 
 void Player::Update() {
   gloveHitDelay += engine::Engine::Get().GetTime().GetDeltaTime();
+  // While the instant replay drives the arena it puts the bone back itself, where the match did.
+  if (!MatchReplay::IsDriving()) KeepInBounds();
+}
+
+void Player::KeepInBounds() {
   // A standing skin is posed by its animator and slides in from off-screen: only the ragdoll is kept in.
   engine::Rigidbody* body = leftForceRigidbody.Get();
   if (!body || !firstTimeForceApplied) return;
@@ -130,6 +136,14 @@ void Player::Update() {
     if ((p[axis] < minBounds[axis] && v[axis] < 0) || (p[axis] > maxBounds[axis] && v[axis] > 0)) v[axis] = 0;
   }
   body->SetVelocity(v);
+  keptInBounds.Invoke(clamped, v);
+}
+
+void Player::PutBoneBack(const glm::vec3& position, const glm::vec3& velocity) {
+  engine::Rigidbody* body = leftForceRigidbody.Get();
+  if (!body) return;
+  body->SetPosition(position);
+  body->SetVelocity(velocity);
 }
 
 float Player::JumpFactor(float vy) {
@@ -137,16 +151,19 @@ float Player::JumpFactor(float vy) {
   return STILL_FACTOR + (RISING_FACTOR - STILL_FACTOR) * t;
 }
 
-void Player::ApplyForce(bool isRight, float upwardForce, float sidewardForce) {
-  if (!firstTimeForceApplied) {
-    SetRagdoll(true);
-    firstTimeForceApplied = true;
-  }
-  if (gloveHitDelay < GLOVE_STUN_SECONDS) return;
-  engine::Rigidbody* head = rightForceRigidbody.Get();
-  engine::Rigidbody* body = isRight ? head : leftForceRigidbody.Get();
-  if (!head || !body) return;
+void Player::SwitchOnRagdoll() {
+  if (firstTimeForceApplied) return;
+  SetRagdoll(true);
+  firstTimeForceApplied = true;
+}
 
+void Player::ApplyForce(bool isRight, float upwardForce, float sidewardForce) {
+  SwitchOnRagdoll();
+  const bool hasBone = rightForceRigidbody && (isRight || leftForceRigidbody);
+  if (gloveHitDelay < GLOVE_STUN_SECONDS || !hasBone) {
+    jumped.Invoke(isRight, false, glm::vec3(0));
+    return;
+  }
   // A uniform point in the ball: rejection from the enclosing cube.
   auto& random = engine::Engine::Get().GetRandom();
   glm::vec3 offset;
@@ -154,7 +171,20 @@ void Player::ApplyForce(bool isRight, float upwardForce, float sidewardForce) {
     offset = {random.Range(-OFFSET_RADIUS, OFFSET_RADIUS), random.Range(-OFFSET_RADIUS, OFFSET_RADIUS),
               random.Range(-OFFSET_RADIUS, OFFSET_RADIUS)};
   } while (glm::dot(offset, offset) > OFFSET_RADIUS * OFFSET_RADIUS);
+  Push(isRight, upwardForce, sidewardForce, offset);
+  jumped.Invoke(isRight, true, offset);
+}
 
+void Player::RepeatJump(bool isRight, float upwardForce, float sidewardForce, bool pushed,
+                        const glm::vec3& offset) {
+  SwitchOnRagdoll();
+  if (pushed) Push(isRight, upwardForce, sidewardForce, offset);
+}
+
+void Player::Push(bool isRight, float upwardForce, float sidewardForce, const glm::vec3& offset) {
+  engine::Rigidbody* head = rightForceRigidbody.Get();
+  engine::Rigidbody* body = isRight ? head : leftForceRigidbody.Get();
+  if (!head || !body) return;
   const float k = JumpFactor(head->GetVelocity().y);
   const glm::vec3 force = isRight ? glm::vec3(sidewardForce, k * upwardForce, 0)
                                   : glm::vec3(-LEFT_BOOST * sidewardForce, LEFT_BOOST * k * upwardForce, 0);
@@ -203,6 +233,25 @@ engine::Coroutine Player::RestoreVelocities() {
     body->AddTorque(allAngularVelocities[i], engine::ForceMode::VelocityChange);
     const glm::vec3& w = allAngularVelocities[i];
     engine::Log::Debug("({:.2f}, {:.2f}, {:.2f})", w.x, w.y, w.z);
+  }
+}
+
+Player::ReplayState Player::GetReplayState() const {
+  ReplayState state;
+  state.ragdoll = firstTimeForceApplied;
+  if (const engine::Animator* a = animator.Get()) {
+    state.animating = a->IsEnabled();
+    state.animationTime = a->GetTime();
+  }
+  return state;
+}
+
+void Player::SetReplayState(const ReplayState& state) {
+  // The bodies' kinematic and trigger switches come back with the physics; only the game's side here.
+  firstTimeForceApplied = state.ragdoll;
+  if (engine::Animator* a = animator.Get()) {
+    a->SetEnabled(state.animating);
+    a->SetTime(state.animationTime);
   }
 }
 

@@ -50,8 +50,20 @@ class Player : public engine::ComponentT<Player> {
 
   /// The reset before a match: a fresh standing skin with the ragdoll off. `value` is ignored.
   void Init(int value);
-  /// One jump: the first one switches the ragdoll on; refused while stunned by a glove.
+  /// One jump: the first one switches the ragdoll on; refused while stunned by a glove. Draws the push's
+  /// point at random.
   void ApplyForce(bool isRight, float upwardForce, float sidewardForce);
+  /// A jump as ApplyForce made it, for the instant replay: the ragdoll on, then, if it was `pushed` (not
+  /// refused), the push at `offset` from the bone.
+  void RepeatJump(bool isRight, float upwardForce, float sidewardForce, bool pushed, const glm::vec3& offset);
+  /// After each jump asked of this character: (to the right, pushed, the push's offset from the bone).
+  engine::Sink<bool, bool, glm::vec3> Jumped() { return jumped; }
+  /// After each time a frame of play moved the clamped bone back inside the bounds: its position and
+  /// velocity then.
+  engine::Sink<glm::vec3, glm::vec3> KeptInBounds() { return keptInBounds; }
+  /// Puts the clamped bone where such a correction put it, for the instant replay: the bounds may have
+  /// changed since with the window's shape.
+  void PutBoneBack(const glm::vec3& position, const glm::vec3& velocity);
   /// Starts the glove stun.
   void GloveHit();
   /// Freezes the ragdoll, remembering every body's motion.
@@ -63,6 +75,15 @@ class Player : public engine::ComponentT<Player> {
   void SavePose();
   /// Blends the skeleton back to the saved pose over about 1.25 s.
   void BlendToSavedPose();
+
+  /// What the instant replay rewinds besides the bodies: the ragdoll switch and the standing animation.
+  struct ReplayState {
+    bool ragdoll = false;
+    bool animating = true;
+    float animationTime = 0;
+  };
+  ReplayState GetReplayState() const;
+  void SetReplayState(const ReplayState& state);
 
   /// The jump factor for a vertical speed `vy` of the head: 1.5 still or falling, 0.4 rising fast.
   static float JumpFactor(float vy);
@@ -84,6 +105,11 @@ class Player : public engine::ComponentT<Player> {
   /// Takes the "Bounds" box's size as the limits of the clamped bone.
   void ReadBounds();
   void SetRagdoll(bool on);
+  void SwitchOnRagdoll();
+  /// Puts the clamped bone back inside the bounds if the ragdoll carried it out: what every frame of
+  /// play does.
+  void KeepInBounds();
+  void Push(bool isRight, float upwardForce, float sidewardForce, const glm::vec3& offset);
   /// Every body under the root bone on active nodes.
   std::vector<engine::Rigidbody*> RagdollBodies() const;
   engine::Coroutine RestoreVelocities();
@@ -108,6 +134,8 @@ class Player : public engine::ComponentT<Player> {
   std::vector<glm::vec3> allVelocities;
   std::vector<glm::vec3> allAngularVelocities;
   engine::ScopedConnection initConnection;
+  engine::Event<bool, bool, glm::vec3> jumped;
+  engine::Event<glm::vec3, glm::vec3> keptInBounds;
   engine::ScopedConnection fitConnection;
 };
 

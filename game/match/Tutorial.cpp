@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/TextMesh.h"
+#include "game/match/GameplayManager.h"
 #include "game/progression/GameStateManager.h"
 #include "game/progression/StoreKeys.h"
 
@@ -21,8 +22,12 @@ constexpr float VANISH_ALPHA = 0.1f;
 }  // namespace
 
 void Tutorial::ShowTutorial(bool value) {
+  const GameplayManager* match = GameplayManager::instance;
+  const bool friendly = match && match->GetFriendlyMatch();
   // An absent count reads as no finals played.
-  value = value && GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER) < FINALS_BEFORE_HIDING;
+  if (!friendly)
+    value = value && GameStateManager::GetInt(StoreKeys::TAP_LEFT_RIGHT_NUMBER) < FINALS_BEFORE_HIDING;
+  if (secondPlayerHint) value = value && friendly;
   delayTime = 0;
   GetNode().SetActive(value);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The blinking hint over the two halves of the screen that tells a new player where to tap.
+// The blinking hint over the two halves of the screen that tells a new player where to tap; in a
+// friendly match for two, each player's half has its own.
 
 #include "engine/core/Component.h"
 
@@ -12,7 +13,11 @@ class Tutorial : public engine::ComponentT<Tutorial> {
   /// After this many seconds the hint goes at its next near-invisible moment.
   static constexpr float SHOW_SECONDS = 4.0f;
 
-  /// Shows or hides the hint; the stored finals count can veto showing it.
+  // Scene value: the hint of the second player's half, shown only in a friendly match.
+  bool secondPlayerHint = false;
+
+  /// Shows or hides the hint; the stored finals count can veto showing it, except in a friendly match,
+  /// whose split screen is new to both players each time.
   void ShowTutorial(bool value);
   /// Blinks the markers and captions while shown.
   void Update() override;

@@ -43,9 +43,12 @@ void SetIcon(const engine::Ref<engine::RenderComponent>& renderer, const PlayerI
   if (renderer && info) renderer->GetMaterial().mainTexture = info->icon;
 }
 
-Tutorial* FindTutorial(const engine::Node& hud) {
-  engine::Node* node = hud.Find("Tutorial");
-  return node ? node->GetComponent<Tutorial>() : nullptr;
+// The tap hints: the first player's, and the second player's of a friendly match.
+void ShowTutorials(const engine::Node& hud, bool value) {
+  for (const char* path : {"Tutorial", "SecondPlayerTutorial"}) {
+    engine::Node* node = hud.Find(path);
+    if (auto* tutorial = node ? node->GetComponent<Tutorial>() : nullptr) tutorial->ShowTutorial(value);
+  }
 }
 
 }  // namespace
@@ -77,8 +80,13 @@ void GameplayHUD::Enable(const std::string& arguments) {
   BaseMenu::Enable(arguments);
   const GameStateManager* state = GameStateManager::instance;
   const GameplayManager* match = GameplayManager::instance;
-  const std::string player = state ? state->GetPlayerName() : "";
-  const std::string opponent = state ? state->GetCurrentTournament().GetCurrentAIName() : "";
+  const bool friendly = match && match->GetFriendlyMatch();
+  const std::string player = friendly ? GameplayManager::GetFirstPlayerName()
+                             : state  ? state->GetPlayerName()
+                                      : "";
+  const std::string opponent = friendly ? GameplayManager::GetSecondPlayerName()
+                               : state  ? state->GetCurrentTournament().GetCurrentAIName()
+                                        : "";
   SetText(playerName, player);
   SetText(aiName, opponent);
   const PlayerInfo* playerInfo = CharacterInfo(state ? state->GetCurrentPlayerSkin() : 0);
@@ -91,7 +99,7 @@ void GameplayHUD::Enable(const std::string& arguments) {
   SetChildText(nameTagAI, "CharName", aiInfo ? aiInfo->name : "");
   SetPlayerScore();
   SetAIScore();
-  if (Tutorial* tutorial = FindTutorial(GetNode())) tutorial->ShowTutorial(false);
+  ShowTutorials(GetNode(), false);
 }
 
 void GameplayHUD::Update() {
@@ -117,11 +125,14 @@ void GameplayHUD::RemapReferences(engine::ReferenceMap& map) {
 }
 
 void GameplayHUD::ScoreAdded(bool isPlayer) {
+  const GameplayManager* match = GameplayManager::instance;
+  // The praise is for a person's point: the human's, or either player's of a friendly match.
   if (!isPlayer) {
     SetAIScore();
-    return;
+    if (!match || !match->GetFriendlyMatch()) return;
+  } else {
+    SetPlayerScore();
   }
-  SetPlayerScore();
   engine::Node* node = GetNode().Find("Encourage");
   if (auto* encourage = node ? node->GetComponent<Encourage>() : nullptr) encourage->ShowWord();
 }
@@ -168,7 +179,7 @@ engine::Coroutine GameplayHUD::StartCountDown(int value) {
   ScaleTags(TAG_HIDDEN_SCALE);
   co_await engine::WaitForSeconds{GO_HOLD_SECONDS};
   SetText(startTimer, "");
-  if (Tutorial* tutorial = FindTutorial(GetNode())) tutorial->ShowTutorial(true);
+  ShowTutorials(GetNode(), true);
 }
 
 void GameplayHUD::BackButtonCallback() {

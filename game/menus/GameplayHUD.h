@@ -1,7 +1,8 @@
 #pragma once
 // The match screen: both players' names, scores, character icons and name tags, the countdown and the
 // match timer, all 3D labels and icon quads in the arena view. Back during play pauses the match and
-// offers to leave the tournament.
+// offers to leave the tournament (or the friendly match). In a friendly match the names are the two
+// players' and each half of the screen has its tap hint.
 
 #include <string>
 

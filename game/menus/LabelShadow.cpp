@@ -13,6 +13,7 @@ void LabelShadow::LateUpdate() {
   auto* own = GetNode().GetComponent<engine::TextMesh>();
   if (!own || !source) return;
   own->text = source->text;
+  own->maxWidth = source->maxWidth;
   own->color = {color.r, color.g, color.b, color.a * source->color.a};
 }
 

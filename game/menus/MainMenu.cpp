@@ -110,6 +110,13 @@ void MainMenu::TapToPlayCallback() {
   Open(MenuType::GameplayHUD);
 }
 
+void MainMenu::FriendlyMatchCallback() {
+  MenuController* menus = MenuController::instance;
+  if (menus) menus->ClearMenusList();
+  if (GameplayManager* match = GameplayManager::instance) match->StartFriendlyMatch();
+  Open(MenuType::GameplayHUD);
+}
+
 void MainMenu::CustomizationCallback() { Open(MenuType::CustomizationScreen); }
 
 void MainMenu::NameCallback() { Open(MenuType::NameScreen); }

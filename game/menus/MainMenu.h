@@ -1,8 +1,9 @@
 #pragma once
 // The screen every start opens and every tournament returns to: the diamond balance and the gold
-// trophies, tap to play, the ways to the customization, name and settings screens, the red dot on
-// customization when an unlock is affordable, the customization tutorial's overlay, and a moment after
-// it opens either the first-run consent question or, every fifth counted launch, the rating prompt.
+// trophies, tap to play, a friendly match for two on this device, the ways to the customization, name
+// and settings screens, the red dot on customization when an unlock is affordable, the customization
+// tutorial's overlay, and a moment after it opens either the first-run consent question or, every
+// fifth counted launch, the rating prompt.
 
 #include <glm/vec3.hpp>
 
@@ -42,6 +43,8 @@ class MainMenu : public engine::ComponentT<MainMenu, BaseMenu> {
 
   /// Clears the stack, starts a match and opens the match HUD.
   void TapToPlayCallback();
+  /// Clears the stack, starts a friendly match for two and opens the match HUD.
+  void FriendlyMatchCallback();
   void CustomizationCallback();
   void NameCallback();
   void SettingsCallback();

@@ -53,6 +53,8 @@ void SettingsScreen::SetButtons() {
   if (!state) return;
   ShowSwitch(soundsGroup.Get(), state->GetSoundsEnabled());
   ShowSwitch(vibrationsGroup.Get(), state->GetVibrationsEnabled());
+  ShowSwitch(replaysGroup.Get(), state->GetReplaysEnabled());
+  ShowSwitch(reduceMotionGroup.Get(), state->GetReduceMotion());
 }
 
 void SettingsScreen::SoundsButtonCallback() {
@@ -79,6 +81,20 @@ void SettingsScreen::VibrationsButtonCallback() {
   SetButtons();
 }
 
+void SettingsScreen::ReplaysButtonCallback() {
+  GameStateManager* state = GameStateManager::instance;
+  if (!state) return;
+  state->SetReplaysEnabled(!state->GetReplaysEnabled());
+  SetButtons();
+}
+
+void SettingsScreen::ReduceMotionButtonCallback() {
+  GameStateManager* state = GameStateManager::instance;
+  if (!state) return;
+  state->SetReduceMotion(!state->GetReduceMotion());
+  SetButtons();
+}
+
 void SettingsScreen::AdsPrivacyButtonCallback() {
   if (menuController) menuController->ShowMenu(MenuType::PersonalizedAdScreen, "");
 }
@@ -94,6 +110,8 @@ void SettingsScreen::BackButtonCallback() {
 void SettingsScreen::RemapReferences(engine::ReferenceMap& map) {
   map(soundsGroup);
   map(vibrationsGroup);
+  map(replaysGroup);
+  map(reduceMotionGroup);
   map(panelHolder);
 }
 

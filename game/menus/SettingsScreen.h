@@ -1,7 +1,8 @@
 #pragma once
-// Settings over the main menu: one sound switch for effects and music, the vibration switch (both take
-// effect at once and are stored), the advertising-consent question again, and the maker's terms of
-// service and privacy policy in the browser.
+// Settings over the main menu: one sound switch for effects and music, the vibration switch, the
+// instant replay of a match's deciding point and the calmer screen of "reduce motion" (all take effect
+// at once and are stored), the advertising-consent question again, and the maker's terms of service
+// and privacy policy in the browser.
 
 #include "engine/core/Object.h"
 #include "game/menus/BaseMenu.h"
@@ -17,6 +18,8 @@ class SettingsScreen : public engine::ComponentT<SettingsScreen, BaseMenu> {
   // Scene values: each switch has the children "Active" and "Inactive".
   engine::Ref<engine::Node> soundsGroup;
   engine::Ref<engine::Node> vibrationsGroup;
+  engine::Ref<engine::Node> replaysGroup;
+  engine::Ref<engine::Node> reduceMotionGroup;
   /// Holds "SoundButton", "VibrationButton", "AdsPrivacyButton", "TOSButton", "PrivacyPolicyButton" and
   /// the hidden anchor "AdsPrivacyAnchor" where the ads-privacy button goes.
   engine::Ref<engine::Node> panelHolder;
@@ -32,6 +35,10 @@ class SettingsScreen : public engine::ComponentT<SettingsScreen, BaseMenu> {
   void SoundsButtonCallback();
   /// Flips vibration and stores it; switching it on gives a buzz to feel what it does.
   void VibrationsButtonCallback();
+  /// Flips the instant replay at the end of a match and stores it.
+  void ReplaysButtonCallback();
+  /// Flips "reduce motion" (no hit-stop, shake, slow motion or close-up) and stores it.
+  void ReduceMotionButtonCallback();
   /// Opens the consent question over the settings.
   void AdsPrivacyButtonCallback();
   void PrivacyPolicyButtonCallback();

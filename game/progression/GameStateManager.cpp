@@ -250,6 +250,16 @@ void GameStateManager::SetVibrationsEnabled(bool value) {
   WriteAndFlush(StoreKeys::VIBRATIONS_ENABLED, value);
 }
 
+void GameStateManager::SetReplaysEnabled(bool value) {
+  replaysEnabled = value;
+  WriteAndFlush(StoreKeys::REPLAYS_ENABLED, value);
+}
+
+void GameStateManager::SetReduceMotion(bool value) {
+  reduceMotion = value;
+  WriteAndFlush(StoreKeys::REDUCE_MOTION, value);
+}
+
 void GameStateManager::SetCurrentPlayerSkin(int value) {
   currentPlayerSkin = value;
   WriteAndFlush(StoreKeys::CURRENT_PLAYER_SKIN, value);
@@ -357,6 +367,11 @@ void GameStateManager::FetchSettingsValues() {
   fetchSetting(StoreKeys::SOUNDS_ENABLED, soundsEnabled, &GameStateManager::SetSoundsEnabled);
   fetchSetting(StoreKeys::MUSIC_ENABLED, musicEnabled, &GameStateManager::SetMusicEnabled);
   fetchSetting(StoreKeys::VIBRATIONS_ENABLED, vibrationsEnabled, &GameStateManager::SetVibrationsEnabled);
+  // Written only once the player switches them: until then the default holds in memory.
+  replaysEnabled = Has(StoreKeys::REPLAYS_ENABLED) ? Read(StoreKeys::REPLAYS_ENABLED)
+                                                   : StoreKeys::REPLAYS_ENABLED.defaultValue;
+  reduceMotion =
+      Has(StoreKeys::REDUCE_MOTION) ? Read(StoreKeys::REDUCE_MOTION) : StoreKeys::REDUCE_MOTION.defaultValue;
 }
 
 void GameStateManager::FetchCurrentTournament() {

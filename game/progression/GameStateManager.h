@@ -55,6 +55,10 @@ class GameStateManager : public engine::ComponentT<GameStateManager> {
   bool GetSoundsEnabled() const { return soundsEnabled; }
   bool GetMusicEnabled() const { return musicEnabled; }
   bool GetVibrationsEnabled() const { return vibrationsEnabled; }
+  /// The deciding point of a match is replayed behind the end screen.
+  bool GetReplaysEnabled() const { return replaysEnabled; }
+  /// A point has no hit-stop or camera shake and the replay no slow motion or close-up.
+  bool GetReduceMotion() const { return reduceMotion; }
   /// The chosen character (0-15) and hoop (0-11) as global catalog indices.
   int GetCurrentPlayerSkin() const { return currentPlayerSkin; }
   int GetCurrentHoop() const { return currentHoop; }
@@ -81,6 +85,8 @@ class GameStateManager : public engine::ComponentT<GameStateManager> {
   void SetSoundsEnabled(bool value);
   void SetMusicEnabled(bool value);
   void SetVibrationsEnabled(bool value);
+  void SetReplaysEnabled(bool value);
+  void SetReduceMotion(bool value);
   void SetCurrentPlayerSkin(int value);
   void SetCurrentHoop(int value);
   /// Takes the first NUM_CHARACTERS flags (missing ones count as locked) and writes every key.
@@ -121,6 +127,8 @@ class GameStateManager : public engine::ComponentT<GameStateManager> {
   bool soundsEnabled = true;
   bool musicEnabled = true;
   bool vibrationsEnabled = true;
+  bool replaysEnabled = StoreKeys::REPLAYS_ENABLED.defaultValue;
+  bool reduceMotion = StoreKeys::REDUCE_MOTION.defaultValue;
   Tournament currentTournament;
   int currentPlayerSkin = 0;
   int currentHoop = 0;

@@ -72,6 +72,12 @@ inline constexpr StateKey<bool> SOUNDS_ENABLED{"soundsEnabled", true, WrittenAtS
 inline constexpr StateKey<bool> MUSIC_ENABLED{"musicEnabled", true, WrittenAtStartUp};
 /// Written by the settings screen; read when the human scores.
 inline constexpr StateKey<bool> VIBRATIONS_ENABLED{"vibrationsEnabled", true, WrittenAtStartUp};
+/// Written by the settings screen; read when a match ends, for the instant replay of its deciding point.
+/// Absent until the player first switches it, so a player who never does stores what they always did.
+inline constexpr StateKey<bool> REPLAYS_ENABLED{"replaysEnabled", true, DefaultNotWritten};
+/// Written by the settings screen; read by a point's hit-stop and camera shake and by the replay's
+/// slow motion and close-up. Absent until the player first switches it.
+inline constexpr StateKey<bool> REDUCE_MOTION{"reduceMotion", false, DefaultNotWritten};
 /// Written when a character is chosen; read by the characters, the HUD and the tournament screen.
 inline constexpr StateKey<int> CURRENT_PLAYER_SKIN{"currentPlayerSkin", 0, DefaultNotWritten};
 /// Written when a hoop is chosen; read by the match controller.

@@ -93,7 +93,17 @@ TEST_F(OptionsFilesTest, BadValuesGiveOneLineAndCodeTwo) {
       {"--headless=yes"},
       {"--fullscreen=3"},
       {"--headless=true"},
+      {"--two-players=1"},
+      // A bot for the first player, or "both".
       {"--autoplay=1"},
+      {"--autoplay", "bots"},
+      {"--autoplay="},
+      {"--autoplay", ""},
+      // A friendly match is played alone: no tournament's match or count beside it.
+      {"--two-players", "--start-match"},
+      {"--autoplay", "both", "--start-match"},
+      {"--two-players", "--tournaments", "1"},
+      {"--autoplay=both", "--tournaments", "1"},
       // Texts and folders.
       {"--data-dir", ""},
       {"--data-dir", File()},
@@ -215,6 +225,35 @@ TEST(OptionsTest, TheLoopsToolsAreRead) {
   EXPECT_EQ(defaults.options.openScreen->arguments, "");
 }
 
+TEST(OptionsTest, AutoplayTakesBothOrNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    bool autoplay;
+    bool both;
+    bool twoPlayers;
+  };
+  const Case cases[] = {
+      {{}, false, false, false},
+      {{"--autoplay"}, true, false, false},
+      {{"--autoplay", "--seed", "4"}, true, false, false},
+      {{"--autoplay", "both"}, true, true, false},
+      {{"--autoplay=both", "--two-players"}, true, true, true},
+      {{"--two-players", "--autoplay"}, true, false, true},
+      {{"--two-players"}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ASSERT_FALSE(p.code.has_value()) << p.err;
+    EXPECT_EQ(p.options.autoplay, c.autoplay);
+    EXPECT_EQ(p.options.autoplayBoth, c.both);
+    EXPECT_EQ(p.options.twoPlayers, c.twoPlayers);
+    if (c.args.size() > 1 && c.args[1] == "--seed") {
+      EXPECT_EQ(p.options.seed, 4u);
+    }
+  }
+}
+
 TEST(OptionsTest, HelpListsEveryOptionAndVersionPrints) {
   Parsed help = Parse({"--help"});
   EXPECT_EQ(help.code, 0);
@@ -234,6 +273,7 @@ TEST(OptionsTest, HelpListsEveryOptionAndVersionPrints) {
                           "--deep-link",
                           "--start-match",
                           "--autoplay",
+                          "--two-players",
                           "--trace",
                           "--record",
                           "--replay",

@@ -293,6 +293,39 @@ TEST_F(ProgramTest, RecordingNeverGoesOverTheReplayItReads) {
   EXPECT_EQ(ReadFile(recording), recorded);
 }
 
+TEST_F(ProgramTest, TwoBotsPlayAWholeFriendlyMatchAndTheStoreStaysAsItWas) {
+  // A returning player with a tournament under way.
+  ASSERT_EQ(Play({"--autoplay", "--frames", "2400"}).code, 0);
+  const ProgramRun before = RunProgram({"--print-store", "--data-dir", Data()});
+  ASSERT_EQ(before.code, 0);
+  ASSERT_NE(before.out.find("currentTournamentStatus="), std::string::npos) << before.out;
+  ASSERT_EQ(before.out.find("currentTournamentStatus=0\n"), std::string::npos) << before.out;
+
+  const fs::path trace = dir / "friendly.jsonl";
+  // The cap only guards the test: the run ends by itself once the match is over.
+  const long long cap = 60 * 600;
+  ProgramRun run = Play({"--seed", "7", "--autoplay", "both", "--two-players", "--trace", trace.string(),
+                         "--frames", std::to_string(cap)});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(OwnLines(run.err).empty()) << run.err;
+  const std::string lines = ReadFile(trace);
+  std::vector<std::string> finishes;
+  std::istringstream in(lines);
+  std::string last;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"event\":\"finish\"") != std::string::npos) finishes.push_back(line);
+    if (line.find("\"event\":\"sample\"") == std::string::npos) last = line;
+  }
+  ASSERT_EQ(finishes.size(), 1u) << lines;
+  EXPECT_NE(finishes[0].find("\"friendly\":true"), std::string::npos) << finishes[0];
+  // Its last event: the main menu, back from the end screen.
+  EXPECT_NE(last.find("\"type\":\"MainMenuScreen\""), std::string::npos) << last;
+  EXPECT_LT(std::stoll(last.substr(last.find(':') + 1)), cap);
+
+  const ProgramRun after = RunProgram({"--print-store", "--data-dir", Data()});
+  EXPECT_EQ(after.out, before.out);
+}
+
 TEST_F(ProgramTest, SecondCopyOnOneDataFolderSaysSoAndTheFirstCopysLogIsKept) {
   ASSERT_EQ(Play({"--seed", "11"}).code, 0);
   const pid_t first = Start({"--headless", "--seconds", "9000000", "--seed", "12", "--data-dir", Data()});

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/InputRecord.h"
 #include "app/MatchSession.h"
@@ -49,11 +51,11 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-// Plays `seconds` of a started match with the tools, then runs `after` and one more frame; returns the
-// trace.
+// Plays `seconds` of a started match (a friendly one with `twoPlayers`) with the tools, then runs
+// `after` and one more frame; returns the trace.
 std::string Play(MatchToolsOptions options, const fs::path& trace, double seconds,
                  const std::function<void()>& after = {}) {
-  options.startMatch = true;
+  options.startMatch = !options.twoPlayers;
   options.trace = trace;
   MatchSession session(options);
   std::string error;
@@ -93,6 +95,7 @@ TEST(MatchTrace, TheSameSeedGivesTheSameTraceAndAnotherSeedAnother) {
   EXPECT_EQ(CountLines(first, "\"event\":\"start\""), 1);
   EXPECT_GT(CountLines(first, "\"who\":\"player\""), 5);
   EXPECT_GT(CountLines(first, "\"who\":\"ai\""), 5);
+  EXPECT_EQ(CountLines(first, "friendly"), 0);
   // Ten samples a second of game time.
   EXPECT_NEAR(CountLines(first, "\"event\":\"sample\""), 200, 2);
   options.seed = 12;
@@ -113,6 +116,31 @@ TEST(MatchTrace, ARecordedRunReplaysToTheSameTrace) {
   replaying.seed = 5;
   replaying.replay = dir.path / "inputs.txt";
   EXPECT_EQ(Play(replaying, dir.path / "replayed.jsonl", 25), recorded);
+}
+
+TEST(MatchTrace, AFriendlyMatchOfTwoBotsReplaysToTheSameTrace) {
+  TempDir dir;
+  MatchToolsOptions recording;
+  recording.autoplay = true;
+  recording.autoplayBoth = true;
+  recording.twoPlayers = true;
+  recording.seed = 9;
+  recording.record = dir.path / "inputs.txt";
+  const std::string recorded = Play(recording, dir.path / "recorded.jsonl", 30);
+  EXPECT_GE(CountLines(recorded, "\"event\":\"reset\",\"round\":1,\"friendly\":true}"), 1);
+  const int finishes = CountLines(recorded, "\"event\":\"finish\"");
+  EXPECT_GE(finishes, 1);
+  EXPECT_EQ(CountLines(recorded, "\"tournamentStatus\":0,\"friendly\":true}"), finishes)
+      << "every finish is a friendly match's, and the tournament was not started";
+  // Both bots' taps are kept, also those of one frame.
+  const std::string inputs = ReadFile(dir.path / "inputs.txt");
+  EXPECT_GT(CountLines(inputs, " tap "), 20);
+
+  MatchToolsOptions replaying;
+  replaying.twoPlayers = true;
+  replaying.seed = 9;
+  replaying.replay = dir.path / "inputs.txt";
+  EXPECT_EQ(Play(replaying, dir.path / "replayed.jsonl", 30), recorded);
 }
 
 // Plays the screens of a first run with the tools: agrees to the consent question, opens the name
@@ -197,6 +225,61 @@ TEST(MatchTrace, PointsAndTheFinishCarryScoresTimeAndTheTournament) {
       << trace;
 }
 
+// The value of `"key":` in a JSON line, up to the next field.
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string start = "\"" + key + "\":";
+  const size_t at = line.find(start);
+  if (at == std::string::npos) return "";
+  size_t end = at + start.size();
+  for (int depth = 0; end < line.size(); ++end) {
+    if (line[end] == '[') ++depth;
+    if (line[end] == ']') --depth;
+    if (depth == 0 && (line[end] == ',' || line[end] == '}')) break;
+  }
+  return line.substr(at + start.size(), end - at - start.size());
+}
+
+TEST(MatchTrace, TheReplaysLinesAreMarkedAndItsPointIsTheMatchsDecidingPoint) {
+  TempDir dir;
+  MatchToolsOptions options;
+  options.autoplay = true;
+  options.seed = 7;
+  // Seconds enough for the intro, a whole match and the end screen.
+  const std::string trace = Play(options, dir.path / "t.jsonl", 72);
+  std::vector<std::string> lines;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto finish = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("\"event\":\"finish\"") != l.npos;
+  });
+  ASSERT_NE(finish, lines.end()) << "the match ended";
+  std::string deciding;
+  for (auto it = lines.begin(); it != finish; ++it) {
+    if (it->find("\"event\":\"point\"") != it->npos && it->find("\"replay\"") == it->npos) deciding = *it;
+  }
+  ASSERT_FALSE(deciding.empty()) << "the autoplayed match has points";
+  std::string again;
+  int replayStarts = 0;
+  int replayEnds = 0;
+  int marked = 0;
+  for (const std::string& line : lines) {
+    const bool isMarked = line.find(",\"replay\":true}") != line.npos;
+    marked += isMarked ? 1 : 0;
+    replayStarts += line.find("\"event\":\"replay-start\"") != line.npos ? 1 : 0;
+    replayEnds += line.find("\"event\":\"replay-end\"") != line.npos ? 1 : 0;
+    if (isMarked && line.find("\"event\":\"point\"") != line.npos) again = line;
+  }
+  EXPECT_EQ(replayStarts, 1);
+  EXPECT_EQ(replayEnds, 1);
+  EXPECT_GT(marked, 10) << "its samples and jumps are marked too";
+  ASSERT_FALSE(again.empty()) << trace;
+  EXPECT_EQ(Field(again, "matchFrame"), Field(deciding, "frame"));
+  for (const char* key : {"who", "player", "ai", "timeLeft", "step", "playerAt", "aiAt"}) {
+    EXPECT_FALSE(Field(deciding, key).empty()) << key;
+    EXPECT_EQ(Field(again, key), Field(deciding, key)) << key;
+  }
+}
+
 TEST(MatchTrace, ABadReplayFileIsRefusedWithItsLine) {
   TempDir dir;
   std::ofstream(dir.path / "bad.txt") << InputRecord::HEADER << "\n12 tap 10 20\n13 jump\n";
@@ -252,6 +335,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ShellInjection", "# rimrivals input record 1\n5 key A; rm -rf /\n", false, "line 2"},
         ParseCase{"CarriageReturn", "# rimrivals input record 1\r\n5 key A\n", false, "line 1"},
         ParseCase{"ScreenKeys", "# rimrivals input record 1\n5 key Return\n6 key Backspace\n", true, ""},
+        ParseCase{"ControllerKeys",
+                  "# rimrivals input record 1\n5 key Left controller 0\n5 key Right controller 15\n", true,
+                  ""},
+        ParseCase{"ControllerSlotTooHigh", "# rimrivals input record 1\n5 key Left controller 16\n", false,
+                  "slot from 0 to 15"},
+        ParseCase{"ControllerSlotNegative", "# rimrivals input record 1\n5 key Left controller -1\n", false,
+                  "slot from 0 to 15"},
+        ParseCase{"ControllerSlotMissing", "# rimrivals input record 1\n5 key Left controller\n", false,
+                  "line 2"},
+        ParseCase{"ControllerMisspelt", "# rimrivals input record 1\n5 key Left pad 1\n", false, "line 2"},
         ParseCase{"Text", "# rimrivals input record 1\n5 text \"Zo\xC3\xAB \xF0\x9F\x8F\x80\"\n", true, ""},
         ParseCase{"TextEscapes",
                   "# rimrivals input record 1\n5 text \"a\\\"b\\\\c\\u00e9\\ud83c\\udfc0\\n\"\n", true, ""},
@@ -288,21 +381,26 @@ TEST(RecordParsing, TapsOfEitherVersionReachTheSameEnginePixel) {
 TEST(RecordParsing, WrittenEntriesReadBackExactly) {
   std::stringstream s;
   InputRecord::WriteHeader(s);
+  const int keyboard = engine::Input::KEYBOARD;
   const InputRecord::Entry tap{
-      7, InputRecord::Entry::Kind::Tap, {135.123456f, 480.5f}, engine::Key::Unknown, ""};
-  const InputRecord::Entry key{9, InputRecord::Entry::Kind::Key, {0, 0}, engine::Key::Right, ""};
+      7, InputRecord::Entry::Kind::Tap, {135.123456f, 480.5f}, engine::Key::Unknown, "", keyboard};
+  const InputRecord::Entry key{9, InputRecord::Entry::Kind::Key, {0, 0}, engine::Key::Right, "", keyboard};
+  // The second controller's button: in a match for two, whose it is.
+  const InputRecord::Entry pad{9, InputRecord::Entry::Kind::Key, {0, 0}, engine::Key::Left, "", 1};
   // Quotes, a backslash, a tab, emoji and a paste far longer than one screen's worth of characters.
   std::string pasted;
   for (int i = 0; i < 10000; ++i) pasted += i % 2 ? "\xF0\x9F\x8F\x80" : "\"\\\t";
-  const InputRecord::Entry text{9, InputRecord::Entry::Kind::Text, {0, 0}, engine::Key::Unknown, pasted};
-  for (const auto* entry : {&tap, &key, &text}) InputRecord::WriteEntry(s, *entry);
+  const InputRecord::Entry text{9,       InputRecord::Entry::Kind::Text, {0, 0}, engine::Key::Unknown, pasted,
+                                keyboard};
+  for (const auto* entry : {&tap, &key, &pad, &text}) InputRecord::WriteEntry(s, *entry);
   std::string error;
   const auto record = InputRecord::Parse(s, error);
   ASSERT_TRUE(record) << error;
-  ASSERT_EQ(record->GetEntries().size(), 3u);
+  ASSERT_EQ(record->GetEntries().size(), 4u);
   EXPECT_EQ(record->GetEntries()[0], tap);
   EXPECT_EQ(record->GetEntries()[1], key);
-  EXPECT_EQ(record->GetEntries()[2], text);
+  EXPECT_EQ(record->GetEntries()[2], pad);
+  EXPECT_EQ(record->GetEntries()[3], text);
 }
 
 TEST(RecordParsing, AnOverlongLineIsRefusedWithoutReadingItWhole) {

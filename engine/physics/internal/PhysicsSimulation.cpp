@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Collider.h"
@@ -13,17 +14,22 @@
 
 namespace engine {
 
-PhysicsSimulation::PhysicsSimulation()
-    : dispatcher(&config),
-      world(&dispatcher, &broadphase, &solver, &config),
-      emptyShape(std::make_unique<btEmptyShape>()) {
+PhysicsSimulation::BulletWorld::BulletWorld(btCollisionConfiguration& config)
+    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {}
+
+PhysicsSimulation::PhysicsSimulation() : emptyShape(std::make_unique<btEmptyShape>()) {
   filter.simulation = this;
-  world.getPairCache()->setOverlapFilterCallback(&filter);
+  layerMask.fill(0xffffffffu);
+  MakeWorld(btVector3(0, -9.81f, 0));
+}
+
+void PhysicsSimulation::MakeWorld(const btVector3& gravity) {
+  bullet = std::make_unique<BulletWorld>(config);
+  bullet->world.getPairCache()->setOverlapFilterCallback(&filter);
   // Sleeping and static objects keep their bounds until something moves them (see Prepare and
   // TeleportBody), instead of every object's bounds being recomputed every step.
-  world.setForceUpdateAllAabbs(false);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  layerMask.fill(0xffffffffu);
+  bullet->world.setForceUpdateAllAabbs(false);
+  bullet->world.setGravity(gravity);
 }
 
 PhysicsSimulation::~PhysicsSimulation() {
@@ -235,7 +241,7 @@ void PhysicsSimulation::ApplyBodySettings(Rigidbody& rb, bool kinematicChanged) 
   if (!bs) return;
   if (!kinematicChanged) {
     ApplyMass(*bs);
-    bs->body->setGravity(rb.GetUseGravity() ? world.getGravity() : btVector3(0, 0, 0));
+    bs->body->setGravity(rb.GetUseGravity() ? bullet->world.getGravity() : btVector3(0, 0, 0));
     if (rb.GetUseGravity())
       bs->body->setFlags(bs->body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else
@@ -263,7 +269,7 @@ void PhysicsSimulation::TeleportBody(Rigidbody& rb, const glm::vec3& worldPositi
   bs->body->setInterpolationWorldTransform(pose);
   bs->motion->setWorldTransform(pose);
   // A sleeping body's bounds are not refreshed by the step.
-  if (bs->inWorld) world.updateSingleAabb(bs->body.get());
+  if (bs->inWorld) bullet->world.updateSingleAabb(bs->body.get());
   bs->writtenPosition = rb.GetNode().GetPosition();
   bs->writtenRotation = rb.GetNode().GetRotation();
   // A teleport is not a sweep across the arena.
@@ -290,8 +296,8 @@ void PhysicsSimulation::IgnoreLayerCollision(int a, int b, bool ignore) {
   }
   for (auto& cs : colliders) {
     if (cs->object) {
-      world.removeCollisionObject(cs->object.get());
-      world.addCollisionObject(cs->object.get(), -1, -1);
+      bullet->world.removeCollisionObject(cs->object.get());
+      bullet->world.addCollisionObject(cs->object.get(), -1, -1);
     }
   }
 }
@@ -300,10 +306,10 @@ bool PhysicsSimulation::GetIgnoreLayerCollision(int a, int b) const {
   return !((layerMask[size_t(a)] >> b) & 1u);
 }
 
-glm::vec3 PhysicsSimulation::GetGravity() const { return ToGlm(world.getGravity()); }
+glm::vec3 PhysicsSimulation::GetGravity() const { return ToGlm(bullet->world.getGravity()); }
 
 void PhysicsSimulation::SetGravity(const glm::vec3& g) {
-  world.setGravity(ToBt(g));
+  bullet->world.setGravity(ToBt(g));
   for (auto& bs : bodies) {
     if (!bs->owner->GetUseGravity()) bs->body->setGravity(btVector3(0, 0, 0));
   }
@@ -311,15 +317,37 @@ void PhysicsSimulation::SetGravity(const glm::vec3& g) {
 
 // ---- The step ----------------------------------------------------------------------------------------
 
+void PhysicsSimulation::HoldSteps(int steps) { heldSteps = std::max(heldSteps, steps); }
+
+void PhysicsSimulation::LoopStep(float dt) {
+  if (paused) return;
+  if (heldSteps > 0) {
+    --heldSteps;
+    return;
+  }
+  Step(dt);
+}
+
+void PhysicsSimulation::StepNow(float dt) {
+  if (stepping) {
+    Log::Error("Physics: a step was asked for from inside a step's callbacks; ignored");
+    return;
+  }
+  Step(dt);
+}
+
 void PhysicsSimulation::Step(float dt) {
+  stepping = true;
   Prepare();
-  world.stepSimulation(dt, 0, dt);
+  bullet->world.stepSimulation(dt, 0, dt);
   Collect();
   WriteBack();
   StepCloths(dt);
   DispatchTriggers();
   DispatchCollisions();
   retired.clear();
+  ++stepCount;
+  stepping = false;
 }
 
 }  // namespace engine

@@ -9,9 +9,13 @@
 //   PhysicsSimulationDispatch.cpp  trigger enter / stay / exit and collision callbacks
 //   PhysicsSimulationJoints.cpp    constraints made once both bodies are in the world
 //   PhysicsSimulationCloth.cpp     our own cloth, stepped after Bullet against the capsules' poses
+//   PhysicsSimulationSnapshot.cpp  snapshots, and the rebuild of the Bullet world from the parts
 //
 // Determinism: every list is kept in registration order (a counter, never an address) and the pair
 // sets are sorted by collider ids, so the same inputs give the same callbacks in the same order.
+// Bullet's own caches (pair order, contact points and their warm-start impulses) depend on the world's
+// history; a snapshot throws them away by rebuilding the world from the parts in registration order,
+// so a world restored from it goes on exactly as the world did right after it was taken.
 
 #include <array>
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicsSnapshot.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BodyState.h"
 #include "engine/physics/internal/ClothState.h"
@@ -29,6 +34,8 @@
 
 namespace engine {
 
+struct PhysicsSnapshotData;
+struct SnapshotBody;
 class CapsuleCollider;
 class Cloth;
 class Collider;
@@ -85,8 +92,27 @@ class PhysicsSimulation {
   void SetGravity(const glm::vec3& g);
   /// Prepare, simulate, collect, write back, step the cloths, then the callbacks.
   void Step(float dt);
+  /// A step of the frame loop: nothing while paused or held.
+  void LoopStep(float dt);
+  /// A step asked for by a driver, paused or not; refused inside a step.
+  void StepNow(float dt);
+  void HoldSteps(int steps);
+  int GetHeldSteps() const { return heldSteps; }
+  void SetPaused(bool value) { paused = value; }
+  bool IsPaused() const { return paused; }
+  uint64_t GetStepCount() const { return stepCount; }
+
+  // ---- Snapshots (PhysicsSimulationSnapshot.cpp) ----------------------------------------------------
+
+  /// The world's state now; the world is rebuilt from it at once, as Restore would. Empty inside a step.
+  PhysicsSnapshot Capture();
+  /// Puts every part still registered back as it was and rebuilds the world. False inside a step or
+  /// for an empty snapshot.
+  bool Restore(const PhysicsSnapshot& snapshot);
 
  private:
+  friend struct PhysicsSnapshotData;
+
   struct Filter : btOverlapFilterCallback {
     PhysicsSimulation* simulation = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -189,11 +215,25 @@ class PhysicsSimulation {
   void GatherCapsules(ClothState& st);
   void StepCloths(float dt);
 
+  // ---- Snapshots (PhysicsSimulationSnapshot.cpp) ----------------------------------------------------
+
+  /// Every part out of the old world, a fresh world, every part back in registration order; bodies
+  /// found in `snapshot` take its state, the others their nodes'.
+  void Rebuild(const PhysicsSnapshotData* snapshot);
+  void RestoreBody(BodyState& bs, const SnapshotBody& saved);
+
+  // Bullet's world and everything that caches pairs and contacts for it; replaced whole by a rebuild.
+  struct BulletWorld {
+    explicit BulletWorld(btCollisionConfiguration& config);
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+  };
+  void MakeWorld(const btVector3& gravity);
+
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  std::unique_ptr<BulletWorld> bullet;
   Filter filter;
   std::unique_ptr<btEmptyShape> emptyShape;
   std::array<uint32_t, PhysicsWorld::LAYER_COUNT> layerMask{};
@@ -220,6 +260,10 @@ class PhysicsSimulation {
   // Unregistered colliders wait here until the step ends: a callback may switch off a collider that
   // the dispatch loop still holds.
   std::vector<std::unique_ptr<ColliderState>> retired;
+  uint64_t stepCount = 0;
+  int heldSteps = 0;
+  bool paused = false;
+  bool stepping = false;  // inside Step: callbacks must not rebuild the world under it
 };
 
 }  // namespace engine

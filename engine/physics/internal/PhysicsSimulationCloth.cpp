@@ -77,7 +77,7 @@ void PhysicsSimulation::GatherCapsules(ClothState& st) {
 }
 
 void PhysicsSimulation::StepCloths(float dt) {
-  const glm::vec3 gravity = ToGlm(world.getGravity());
+  const glm::vec3 gravity = ToGlm(bullet->world.getGravity());
   for (auto& stPtr : cloths) {
     ClothState& st = *stPtr;
     if (st.dirty) BuildCloth(st);

@@ -11,7 +11,7 @@ namespace engine {
 
 void PhysicsSimulation::Disconnect(JointEntry& e) {
   if (!e.state) return;
-  world.removeConstraint(e.state->constraint.get());
+  bullet->world.removeConstraint(e.state->constraint.get());
   e.state.reset();
   e.joint->state = nullptr;
 }
@@ -57,7 +57,7 @@ void PhysicsSimulation::ConnectJoints() {
     state->self = self;
     state->connected = other;
     // Bones tied by a joint do not collide with each other.
-    world.addConstraint(state->constraint.get(), true);
+    bullet->world.addConstraint(state->constraint.get(), true);
     e.state = std::move(state);
     j.state = e.state.get();
   }

@@ -90,7 +90,7 @@ btTransform PhysicsSimulation::BodyPoseFromNode(const BodyState& bs) {
 
 void PhysicsSimulation::RemoveStandalone(ColliderState& cs) {
   if (cs.object) {
-    world.removeCollisionObject(cs.object.get());
+    bullet->world.removeCollisionObject(cs.object.get());
     cs.object.reset();
   }
 }
@@ -124,12 +124,12 @@ void PhysicsSimulation::BuildCollider(ColliderState& cs) {
     cs.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     cs.object->setActivationState(ISLAND_SLEEPING);
   }
-  world.addCollisionObject(cs.object.get(), -1, -1);
+  bullet->world.addCollisionObject(cs.object.get(), -1, -1);
 }
 
 void PhysicsSimulation::RemoveBodyFromWorld(BodyState& bs) {
   if (!bs.inWorld) return;
-  world.removeRigidBody(bs.body.get());
+  bullet->world.removeRigidBody(bs.body.get());
   bs.inWorld = false;
 }
 
@@ -172,11 +172,11 @@ void PhysicsSimulation::AddBodyToWorld(BodyState& bs) {
   Rigidbody& rb = *bs.owner;
   btRigidBody& body = *bs.body;
   bs.tag.layer = rb.GetNode().GetLayer();
-  world.addRigidBody(&body, -1, -1);
+  bullet->world.addRigidBody(&body, -1, -1);
   bs.inWorld = true;
   if (rb.GetUseGravity()) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(world.getGravity());
+    body.setGravity(bullet->world.getGravity());
   } else {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));

@@ -29,16 +29,16 @@ void PhysicsSimulation::Prepare() {
     const Node& node = cs.owner->GetNode();
     if (AbsScale(node) != cs.builtScale) BuildCollider(cs);
     if (node.GetLayer() != cs.tag.layer) {
-      world.removeCollisionObject(cs.object.get());
+      bullet->world.removeCollisionObject(cs.object.get());
       cs.tag.layer = node.GetLayer();
-      world.addCollisionObject(cs.object.get(), -1, -1);
+      bullet->world.addCollisionObject(cs.object.get(), -1, -1);
     }
     btTransform pose = ColliderWorldPose(*cs.owner);
     const bool moved = !(pose == cs.object->getWorldTransform());
     cs.object->setWorldTransform(pose);
     // Bullet only refreshes the bounds of awake objects; a static collider moved by game code
     // (a sliding hoop's rim) gets them here.
-    if (moved && !cs.object->isActive()) world.updateSingleAabb(cs.object.get());
+    if (moved && !cs.object->isActive()) bullet->world.updateSingleAabb(cs.object.get());
     if (cs.attached) TrackMotion(cs, pose);
   }
   for (auto& bsPtr : bodies) {
@@ -110,7 +110,8 @@ void PhysicsSimulation::TrackMotion(ColliderState& cs, const btTransform& pose) 
       SweepCallback cb;
       cb.simulation = this;
       cb.self = &cs;
-      world.convexSweepTest(static_cast<btConvexShape*>(cs.shape.get()), cs.lastDetectPose, pose, cb, 0);
+      bullet->world.convexSweepTest(static_cast<btConvexShape*>(cs.shape.get()), cs.lastDetectPose, pose, cb,
+                                    0);
     }
   }
   cs.lastDetectPose = pose;
@@ -145,9 +146,9 @@ ColliderState* PhysicsSimulation::Resolve(const ObjectTag& t, int index) {
 void PhysicsSimulation::Collect() {
   currentTriggers.clear();
   currentContacts.clear();
-  const int count = dispatcher.getNumManifolds();
+  const int count = bullet->dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = bullet->dispatcher.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
     const ObjectTag* t0 = TagOf(m->getBody0());

@@ -149,14 +149,15 @@ void CameraPass::AddTexts(const RenderFrame& frame) {
     if (!Drawn(t->GetNode(), t->drawAboveOverlay)) continue;
     Font* font = t->font ? t->font.get() : frame.defaultFont;
     if (!font) continue;
-    const glm::vec2 extent =
+    const glm::vec2 laidOut =
         font->Layout(t->text, t->GetEmSize(), t->alignment, t->lineSpacing, t->rasterPixels, glyphs);
-    const glm::vec2 offset = Font::AnchorOffset(t->anchor, extent);
+    const float fit = t->maxWidth > 0 && laidOut.x > t->maxWidth ? t->maxWidth / laidOut.x : 1.0f;
+    const glm::vec2 offset = Font::AnchorOffset(t->anchor, laidOut * fit);
     const Node& n = t->GetNode();
     const glm::mat4 model = n.GetWorldMatrix();
     const size_t b = stream.BeginBatch(font->GetAtlas().get(), font->GetAtlas(), MaterialMode::Transparent);
     for (const PlacedGlyph& g : glyphs) {
-      const glm::vec2 lo = g.min + offset, hi = g.max + offset;
+      const glm::vec2 lo = g.min * fit + offset, hi = g.max * fit + offset;
       const glm::vec3 corners[4] = {
           glm::vec3(model * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(model * glm::vec4(hi.x, lo.y, 0, 1)),
           glm::vec3(model * glm::vec4(lo.x, hi.y, 0, 1)), glm::vec3(model * glm::vec4(hi.x, hi.y, 0, 1))};

@@ -218,6 +218,23 @@ TEST(DeviceTest, VibrateRumblesAControllerBrieflyInsteadOfTheLogLine) {
   for (const auto& line : log.Lines()) EXPECT_NE(line, "Vibrate");
 }
 
+TEST(DeviceTest, ARumbleOfItsOwnGoesToTheHookClampedAndIsSilentWithoutOne) {
+  engine::LogCapture log;
+  engine::Device device;
+  EXPECT_FALSE(device.Rumble(0.8f, 90)) << "nothing to buzz";
+  std::vector<std::pair<float, int>> calls;
+  device.SetRumble([&](float strength, int ms) {
+    calls.emplace_back(strength, ms);
+    return true;
+  });
+  EXPECT_TRUE(device.Rumble(0.8f, 90));
+  EXPECT_TRUE(device.Rumble(3.0f, 40));
+  EXPECT_FALSE(device.Rumble(0.5f, 0));
+  EXPECT_FALSE(device.Rumble(-1.0f, 40));
+  EXPECT_EQ(calls, (std::vector<std::pair<float, int>>{{0.8f, 90}, {1.0f, 40}}));
+  EXPECT_FALSE(log.Contains("Vibrate")) << "the phone's vibration line is Vibrate's alone";
+}
+
 TEST(DeviceTest, QuitIsRequestedOnlyOnceAsked) {
   engine::Device device;
   EXPECT_FALSE(device.QuitRequested());

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/internal/CameraPass.h"
 
 namespace {
@@ -100,6 +101,7 @@ class CameraPassTest : public ::testing::Test {
   std::shared_ptr<engine::Texture> white = engine::Texture::Solid({1, 1, 1, 1});
   engine::RenderFrame frame;
   engine::CameraPass pass;
+  std::vector<engine::PlacedGlyph> glyphs;
 };
 
 TEST_F(CameraPassTest, OpaqueFrontToBackThenTransparentBackToFrontWithStableTies) {
@@ -205,6 +207,39 @@ TEST_F(CameraPassTest, ACameraDrawsOnlyTheLayersOfItsMaskAndTheirShadows) {
   EXPECT_EQ(pass.GetShadows()->quadCount, 1u) << "only the model's shadow";
   camera->cullingMask = 0;
   EXPECT_EQ(Build(false), (std::vector<std::string>{"|"}));
+}
+
+// A 3D label with a width cap draws a long text smaller, centred where it was; a short one as it is.
+TEST_F(CameraPassTest, ALabelWiderThanItsCapIsDrawnSmallerToFit) {
+  std::string error;
+  std::shared_ptr<engine::Font> font = engine::Font::FindDefault(error);
+  ASSERT_NE(font, nullptr) << error;
+  frame.defaultFont = font.get();
+  engine::Node* n = engine.GetScene().CreateNode("Name");
+  n->SetLocalPosition({0, 1, 0});
+  auto* label = n->AddComponent<engine::TextMesh>();
+  label->characterSize = 0.15f;
+  label->maxWidth = 0.84f;
+  frame.texts.push_back(label);
+  // The x extent of the glyph quads drawn.
+  auto drawnWidth = [&](const std::string& text) {
+    label->text = text;
+    pass.Begin(*camera, 0.5625f, false);
+    pass.AddTexts(frame);
+    float lo = 1e9f, hi = -1e9f;
+    for (const engine::QuadVertex& v : pass.GetStream().GetVertices()) {
+      lo = std::min(lo, v.position[0]);
+      hi = std::max(hi, v.position[0]);
+    }
+    return std::pair{lo, hi};
+  };
+  const auto [shortLo, shortHi] = drawnWidth("Kip");
+  EXPECT_NEAR(shortHi - shortLo, font->Layout("Kip", 0.15f, label->alignment, 1, 64, glyphs).x, 0.02f)
+      << "a text inside its cap keeps its size";
+  const auto [longLo, longHi] = drawnWidth("WWWWWWWWWWWW");
+  EXPECT_LE(longHi - longLo, 0.84f + 1e-3f);
+  EXPECT_GT(longHi - longLo, 0.7f) << "shrunk to the cap, not beyond";
+  EXPECT_NEAR(longLo + longHi, 0, 0.01f) << "still centred on its node (up to the glyphs' side bearings)";
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ namespace {
 
 class SteadyFrameTest : public uitest::UiFixture {
  protected:
-  // Labels longer than a short string's inline storage, one of them wrapped, an outlined one, a
-  // button (a pointer target that tints its children) over a picture.
+  // Labels longer than a short string's inline storage: a wrapped and outlined one, and one shrunk
+  // to fit a button (a pointer target that tints its children) over a picture.
   void BuildScreen() {
     engine::Node* panel = Box("Panel", nullptr, {400, 600});
     panel->AddComponent<engine::Image>()->color = {0.2f, 0.3f, 0.8f, 1};
@@ -61,6 +61,16 @@ class SteadyFrameTest : public uitest::UiFixture {
     label = Box("Label", button, {200, 80})->AddComponent<engine::Text>();
     label->text = "CONTINUE WITH THE TOURNAMENT";
     label->wrap = false;
+    label->minFontSize = 8;
+  }
+  // The size of the last run that shows `text`.
+  float SizeOf(const std::string& text) const {
+    float size = 0;
+    for (const engine::UiDrawCommand& command : canvas->GetDrawList().GetCommands()) {
+      if (const auto* run = std::get_if<engine::UiTextRun>(&command); run && run->text == text)
+        size = run->pixelSize;
+    }
+    return size;
   }
   std::string ShownText() const {
     std::string shown;
@@ -88,8 +98,10 @@ TEST_F(SteadyFrameTest, AnUnchangedScreenAllocatesNothingAndAChangedTextShowsAtO
   EXPECT_EQ(ShownText(), before);
 
   // The kept lines and runs follow a change of text, width and font size on the next frame.
+  const float shrunk = SizeOf(label->text);
   label->text = "BACK";
   Frame();
+  EXPECT_GT(SizeOf("BACK"), shrunk) << "a short label needs no shrinking to fit";
   EXPECT_NE(ShownText().find("|BACK|"), std::string::npos) << ShownText();
   EXPECT_EQ(ShownText().find("CONTINUE"), std::string::npos) << ShownText();
   const long runs = Runs();

@@ -54,6 +54,51 @@ TEST_F(TextTest, LinesWrapInsideTheRectAndKeepWholeCharacters) {
   }
 }
 
+// A label with a smallest size shrinks a line that is too wide before it wraps, and never below that size.
+TEST_F(TextTest, ALongLineShrinksToFitDownToItsSmallestSize) {
+  const struct {
+    const char* name;
+    std::string text;
+    float width;
+    float minFontSize;
+    bool shrinks;
+    bool oneLine;
+  } cases[] = {
+      {"fits already", "Kip", 200, 10, false, true},
+      {"long name", "WWWWWWWW\xF0\x9F\x8F\x80", 104, 9, true, true},
+      {"widest of two lines", "OK\nWWWWWWWWWW", 104, 9, true, false},
+      {"too long even at the smallest size wraps", "WWWWWWWWWWWWWWWWWWWW", 60, 15, true, false},
+      {"no smallest size wraps at once", "WWWWWWWWWW", 104, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text* label = MakeLabel(c.text, c.width);
+    label->minFontSize = c.minFontSize;
+    const float size = label->GetFittedSize(c.width);
+    if (c.shrinks) {
+      EXPECT_LT(size, label->fontSize);
+      EXPECT_GE(size, c.minFontSize);
+    } else {
+      EXPECT_EQ(size, label->fontSize);
+    }
+    const std::vector<std::string> lines = label->BreakLines(c.width);
+    if (c.oneLine) {
+      EXPECT_EQ(lines.size(), 1u);
+    }
+    for (const std::string& line : lines) {
+      if (engine::Utf8::Utf16Length(line) > 1) {
+        EXPECT_LE(label->GetFont()->Measure(line, size).x, c.width + 1e-3f);
+      }
+    }
+    Frame();
+    for (const auto& command : canvas->GetDrawList().GetCommands()) {
+      EXPECT_FLOAT_EQ(std::get<engine::UiTextRun>(command).pixelSize, size * canvas->GetScaleFactor())
+          << "drawn at the fitted size";
+    }
+    label->GetNode().SetActive(false);
+  }
+}
+
 TEST_F(TextTest, OutlineDrawsBehindTheTextAndHiddenTextDrawsNothing) {
   Text* label = MakeLabel("SCORE", 300);
   label->outlineWidth = 2;

@@ -1,7 +1,7 @@
 // The name and settings screens on the real main scene: names typed and pasted with any characters
 // are stored within the limit without splitting a character, OK on an empty field stores "Me", back
 // stores nothing; the sound switch silences music and effects at once, the vibration switch governs
-// the score's buzz.
+// the score's buzz, the replay and reduce-motion switches store only their own settings.
 
 #include <gtest/gtest.h>
 
@@ -156,6 +156,52 @@ TEST(SettingsScreen, TheVibrationSwitchGovernsTheScoresBuzzAndNothingElse) {
   EXPECT_EQ(g.game.store.GetInt("vibrationsEnabled"), 1);
   EXPECT_TRUE(g.game.log.Contains("Vibrate")) << "switching it on lets the player feel it";
 }
+
+struct SwitchCase {
+  const char* button;
+  const char* onNode;  // under the button: what shows while the setting is on
+  const char* key;
+  bool (GameStateManager::*setting)() const;
+  bool byDefault;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.button; }
+
+class MotionSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(MotionSwitch, FlipsAndStoresItsOwnSettingOnly) {
+  const SwitchCase& c = GetParam();
+  MenuGame g(MenuGame::Returning);
+  const std::string other = std::string(c.key) == "replaysEnabled" ? "reduceMotion" : "replaysEnabled";
+  EXPECT_FALSE(g.game.store.HasKey(c.key)) << "the default is not written";
+  EXPECT_EQ((GameStateManager::instance->*c.setting)(), c.byDefault);
+  ASSERT_TRUE(g.Tap(MainMenuScreen, "SettingsButton"));
+  const engine::Node* row = g.Screen(SettingsScreen)->GetNode().Find(std::string("Panel/") + c.button);
+  ASSERT_NE(row, nullptr);
+  const engine::Node* on = row->Find(c.onNode);
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(on->IsActiveSelf(), c.byDefault);
+
+  ASSERT_TRUE(g.Tap(SettingsScreen, c.button));
+  EXPECT_EQ(g.game.store.GetInt(c.key), c.byDefault ? 0 : 1);
+  EXPECT_EQ((GameStateManager::instance->*c.setting)(), !c.byDefault);
+  EXPECT_EQ(on->IsActiveSelf(), !c.byDefault);
+  EXPECT_FALSE(g.game.store.HasKey(other));
+  EXPECT_EQ(g.game.store.GetInt("soundsEnabled"), 1);
+  EXPECT_EQ(g.game.store.GetInt("vibrationsEnabled"), 1);
+
+  ASSERT_TRUE(g.Tap(SettingsScreen, c.button));
+  EXPECT_EQ(g.game.store.GetInt(c.key), c.byDefault ? 1 : 0);
+  EXPECT_EQ(on->IsActiveSelf(), c.byDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MotionSwitch,
+    ::testing::Values(SwitchCase{"ReplaysButton", "ReplaysSwitch/Active", "replaysEnabled",
+                                 &GameStateManager::GetReplaysEnabled, true},
+                      SwitchCase{"ReduceMotionButton", "ReduceMotionSwitch/Active", "reduceMotion",
+                                 &GameStateManager::GetReduceMotion, false}),
+    [](const auto& info) { return std::string(info.param.button); });
 
 TEST(SettingsScreen, TheLinksOpenOnlyTheConfiguredPages) {
   MenuGame g(MenuGame::Returning);

@@ -123,6 +123,8 @@ TEST_F(GameStateManagerTest, FirstStartOnAnEmptyStoreSeedsEveryOwnedKeyWithItsDe
   EXPECT_TRUE(State().GetSoundsEnabled());
   EXPECT_TRUE(State().GetMusicEnabled());
   EXPECT_TRUE(State().GetVibrationsEnabled());
+  EXPECT_TRUE(State().GetReplaysEnabled());
+  EXPECT_FALSE(State().GetReduceMotion());
   EXPECT_EQ(State().GetCurrentPlayerSkin(), 0);
   EXPECT_EQ(State().GetCurrentHoop(), 0);
   EXPECT_EQ(State().GetDiamond5xRateCurrentValue(), 1);
@@ -209,6 +211,8 @@ TEST_F(GameStateManagerTest, OnlyAStoredOneCountsAsTrueAndTheFirstItemsStayUnloc
       {"soundsEnabled", 2, [](auto& s) { return s.GetSoundsEnabled(); }, false},
       {"musicEnabled", 2, [](auto& s) { return s.GetMusicEnabled(); }, false},
       {"vibrationsEnabled", -1, [](auto& s) { return s.GetVibrationsEnabled(); }, false},
+      {"replaysEnabled", 3, [](auto& s) { return s.GetReplaysEnabled(); }, false},
+      {"reduceMotion", 1, [](auto& s) { return s.GetReduceMotion(); }, true},
       {"hoopUnlockedStatuses_4", 2, [](auto& s) { return s.GetHoopUnlockedStatus(4); }, false},
   };
   for (const auto& c : cases) Store().SetInt(c.key, c.stored);
@@ -430,6 +434,8 @@ TEST_F(GameStateManagerTest, EverySetterWritesItsKeyAndFlushes) {
       {"soundsEnabled", [](auto& s) { s.SetSoundsEnabled(false); }, 0},
       {"musicEnabled", [](auto& s) { s.SetMusicEnabled(false); }, 0},
       {"vibrationsEnabled", [](auto& s) { s.SetVibrationsEnabled(false); }, 0},
+      {"replaysEnabled", [](auto& s) { s.SetReplaysEnabled(false); }, 0},
+      {"reduceMotion", [](auto& s) { s.SetReduceMotion(true); }, 1},
       {"currentPlayerSkin", [](auto& s) { s.SetCurrentPlayerSkin(12); }, 12},
       {"currentHoop", [](auto& s) { s.SetCurrentHoop(9); }, 9},
   };
