@@ -208,4 +208,52 @@ TEST(MeshKit, MergedPartsDrawTheSameTrianglesWithFewerMeshes) {
   EXPECT_EQ(bone->Find("Ear"), nullptr);
 }
 
+// A model built twice from one look (a character and its icon copy) holds its merged meshes once; a
+// different model offered the same meshes builds its own, and each draws its own triangles.
+TEST(MeshKit, ACopyBuiltTheSameWaySharesTheMergedMeshes) {
+  engine::Engine engine;
+  engine::Scene& scene = engine.GetScene();
+  auto skin = std::make_shared<engine::Material>(glm::vec4(0.9f, 0.7f, 0.6f, 1), engine::MaterialMode::Lit);
+  auto cloth = std::make_shared<engine::Material>(glm::vec4(0.2f, 0.3f, 0.9f, 1), engine::MaterialMode::Lit);
+  cloth->specular = 0.12f;  // another surface than the skin's
+  auto build = [&](const char* name, bool withEar) {
+    engine::Node* bone = scene.CreateNode(name);
+    auto part = [&](const char* partName, std::shared_ptr<Mesh> mesh, std::shared_ptr<engine::Material> m,
+                    glm::vec3 position) {
+      engine::Node* n = bone->CreateChild(partName);
+      n->SetLocalPosition(position);
+      return n->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(m));
+    };
+    part("Skull", Mesh::Sphere(0.5f, 6, 4), skin, {0, 0.4f, 0})->castBlobShadow = true;
+    if (withEar) part("Ear", Mesh::Sphere(0.2f, 6, 4), skin, {0.4f, 0.4f, 0});
+    part("Collar", Mesh::Box(), cloth, {0, -0.2f, 0});
+    part("Stripe", Mesh::Box(), cloth, {0.3f, -0.1f, 0});
+    return bone;
+  };
+  engine::Node* model = build("Model", true);
+  engine::Node* copy = build("Copy", true);
+  engine::Node* other = build("Other", false);
+  std::vector<DrawnTriangle> copyBefore, otherBefore;
+  CollectDrawn(*copy, copyBefore);
+  CollectDrawn(*other, otherBefore);
+
+  const auto meshes = content::MergeParts(*model);
+  ASSERT_EQ(meshes.size(), 2u) << "skin and cloth";
+  EXPECT_EQ(content::MergeParts(*copy, meshes), meshes) << "the copy holds the model's meshes";
+  const auto own = content::MergeParts(*other, meshes);
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_NE(own[0], meshes[0]) << "without the ear the skin is another mesh";
+
+  for (const auto& [bone, before] : {std::pair{copy, &copyBefore}, std::pair{other, &otherBefore}}) {
+    SCOPED_TRACE(bone->GetName());
+    std::vector<DrawnTriangle> after;
+    CollectDrawn(*bone, after);
+    ASSERT_EQ(after.size(), before->size());
+    for (const DrawnTriangle& t : *before) {
+      EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                              [&](const DrawnTriangle& u) { return SameTriangle(t, u); }));
+    }
+  }
+}
+
 }  // namespace
