@@ -664,15 +664,11 @@ constexpr int ICON_SIZE = 256;
 struct BuiltCharacter {
   Node* root = nullptr;
   Node* bones[std::size(BONES)] = {};
-  /// Each bone's merged meshes, which a copy of the same look shares.
-  std::vector<std::shared_ptr<engine::Mesh>> meshes[std::size(BONES)];
 };
 
-/// The model of one look; `physics` false gives a visual copy for the icon stage, which shares the
-/// meshes of `like` (the template of the same look) when given.
+/// The model of one look; `physics` false gives a visual copy for the icon stage.
 BuiltCharacter BuildModel(Node& parent, const Look& look, const Shapes& shapes, bool physics,
-                          const std::shared_ptr<engine::AnimationClip>& idle,
-                          const BuiltCharacter* like = nullptr) {
+                          const std::shared_ptr<engine::AnimationClip>& idle) {
   BuiltCharacter built;
   Outfit outfit = MakeOutfit(look);
   Node* root = parent.CreateChild(look.name);
@@ -725,9 +721,7 @@ BuiltCharacter BuildModel(Node& parent, const Look& look, const Shapes& shapes, 
   BuildFace(*head, look, outfit, shapes);
   BuildHair(*head, look, outfit, shapes);
   BuildAccessory(*head, *spine, look, outfit, shapes);
-  for (size_t i = 0; i < std::size(BONES); ++i)
-    built.meshes[i] =
-        MergeParts(*built.bones[i], like ? like->meshes[i] : std::vector<std::shared_ptr<engine::Mesh>>{});
+  for (Node* bone : built.bones) MergeParts(*bone);
 
   if (physics) root->AddComponent<engine::Animator>()->Play(idle);
   return built;
@@ -754,7 +748,7 @@ std::vector<Node*> BuildCharacterTemplates(engine::Scene& scene, Node& parent) {
     auto target = std::make_shared<engine::RenderTexture>(ICON_SIZE, ICON_SIZE);
     Node* spot = stage->CreateChild(std::string("Spot") + std::to_string(i));
     spot->SetLocalPosition({20.0f * float(i), 0, 0});
-    BuiltCharacter copy = BuildModel(*spot, look, shapes, false, idle, &built);
+    BuiltCharacter copy = BuildModel(*spot, look, shapes, false, idle);
     copy.root->SetLocalEulerAngles({0, -14, 0});
     Node* camNode = spot->CreateChild("IconCamera");
     camNode->SetLocalPosition({0, 2.2f, -4.6f});

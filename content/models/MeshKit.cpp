@@ -62,17 +62,8 @@ bool SameSurface(const engine::Material& a, const engine::Material& b) {
 }  // namespace
 
 // A character drew about 45 meshes a frame when each part of a bone was its own draw.
-std::vector<std::shared_ptr<engine::Mesh>> MergeParts(
-    engine::Node& owner, const std::vector<std::shared_ptr<engine::Mesh>>& like) {
-  // First the plan: which parts keep their node (the first of each surface, and every shadow caster) and
-  // which are drawn as part of whose mesh.
-  struct Group {
-    engine::MeshRenderer* keep;
-    std::vector<engine::MeshRenderer*> parts;
-    size_t vertices;
-  };
-  std::vector<Group> groups;
-  std::vector<size_t> anchors;
+void MergeParts(engine::Node& owner) {
+  std::vector<engine::MeshRenderer*> anchors;
   for (size_t i = 0; i < owner.GetChildCount(); ++i) {
     engine::Node& part = *owner.GetChild(i);
     auto* renderer = part.GetComponent<engine::MeshRenderer>();
@@ -80,48 +71,28 @@ std::vector<std::shared_ptr<engine::Mesh>> MergeParts(
       continue;
     const std::shared_ptr<engine::Material>& material = renderer->GetSharedMaterial();
     if (!material || material->IsTransparent()) continue;
-    auto into = std::find_if(anchors.begin(), anchors.end(), [&](size_t g) {
-      return SameSurface(*groups[g].keep->GetSharedMaterial(), *material);
+    auto into = std::find_if(anchors.begin(), anchors.end(), [&](const engine::MeshRenderer* a) {
+      return SameSurface(*a->GetSharedMaterial(), *material);
     });
     if (into == anchors.end() || renderer->castBlobShadow) {
-      if (into == anchors.end()) anchors.push_back(groups.size());
-      groups.push_back({renderer, {}, renderer->mesh->positions.size()});
+      if (renderer->castBlobShadow && renderer->blobShadowRadius <= 0) {
+        const glm::vec3 size = renderer->mesh->GetBounds().GetSize();
+        renderer->blobShadowRadius = std::max(size.x, size.z) * 0.5f;
+      }
+      auto merged = std::make_shared<engine::Mesh>();
+      AppendMesh(*merged, *renderer->mesh, glm::mat4(1), material->color);
+      renderer->mesh = merged;
+      auto surface = std::make_shared<engine::Material>(*material);
+      surface->color = {1, 1, 1, 1};
+      renderer->SetSharedMaterial(surface);
+      if (into == anchors.end()) anchors.push_back(renderer);
       continue;
     }
-    groups[*into].parts.push_back(renderer);
-    groups[*into].vertices += renderer->mesh->positions.size();
+    engine::MeshRenderer& anchor = **into;
+    AppendMesh(*anchor.mesh, *renderer->mesh,
+               glm::inverse(anchor.GetNode().GetLocalMatrix()) * part.GetLocalMatrix(), material->color);
+    part.GetScene().Destroy(&part);
   }
-  // A model built twice from one look (a template and its icon copy) plans the same groups: the copy
-  // then shares the first one's meshes instead of holding its own.
-  bool same = like.size() == groups.size();
-  for (size_t g = 0; same && g < groups.size(); ++g)
-    same = like[g] && like[g]->positions.size() == groups[g].vertices;
-
-  std::vector<std::shared_ptr<engine::Mesh>> meshes;
-  for (size_t g = 0; g < groups.size(); ++g) {
-    engine::MeshRenderer& keep = *groups[g].keep;
-    const std::shared_ptr<engine::Material> material = keep.GetSharedMaterial();
-    if (keep.castBlobShadow && keep.blobShadowRadius <= 0) {
-      const glm::vec3 size = keep.mesh->GetBounds().GetSize();
-      keep.blobShadowRadius = std::max(size.x, size.z) * 0.5f;
-    }
-    std::shared_ptr<engine::Mesh> merged = same ? like[g] : nullptr;
-    if (!merged) {
-      merged = std::make_shared<engine::Mesh>();
-      AppendMesh(*merged, *keep.mesh, glm::mat4(1), material->color);
-      const glm::mat4 toKeep = glm::inverse(keep.GetNode().GetLocalMatrix());
-      for (engine::MeshRenderer* part : groups[g].parts)
-        AppendMesh(*merged, *part->mesh, toKeep * part->GetNode().GetLocalMatrix(),
-                   part->GetSharedMaterial()->color);
-    }
-    for (engine::MeshRenderer* part : groups[g].parts) part->GetNode().GetScene().Destroy(&part->GetNode());
-    keep.mesh = merged;
-    auto surface = std::make_shared<engine::Material>(*material);
-    surface->color = {1, 1, 1, 1};
-    keep.SetSharedMaterial(surface);
-    meshes.push_back(std::move(merged));
-  }
-  return meshes;
 }
 
 engine::Mesh FacingSide(const engine::Mesh& shape, const glm::vec3& towards) {

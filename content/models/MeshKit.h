@@ -5,7 +5,6 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/render/Mesh.h"
@@ -24,11 +23,8 @@ engine::Mesh FacingSide(const engine::Mesh& shape, const glm::vec3& towards);
 /// surface, all but the colour, as one mesh: the first such part keeps its node and takes in the others'
 /// shapes in its own space, each tinted by vertex colour, and the others' nodes are destroyed (at the end
 /// of the frame; they are neither drawn nor copied meanwhile). A part that casts a blob shadow keeps its
-/// own node and the shadow of its own shape. For parts that never move against their owner. Returns the
-/// kept parts' meshes in order; given those of an owner built the same way (`like`), it shares them
-/// rather than building its own.
-std::vector<std::shared_ptr<engine::Mesh>> MergeParts(
-    engine::Node& owner, const std::vector<std::shared_ptr<engine::Mesh>>& like = {});
+/// own node and the shadow of its own shape. For parts that never move against their owner.
+void MergeParts(engine::Node& owner);
 /// A transform from a position, Euler angles in degrees (z, then x, then y) and a scale.
 glm::mat4 Pose(const glm::vec3& position, const glm::vec3& eulerDegrees = {0, 0, 0},
                const glm::vec3& scale = {1, 1, 1});
