@@ -32,7 +32,7 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   /// The value's name in --help; null for a flag.
   const char* value;
@@ -46,20 +46,20 @@ struct OptionSpec {
   bool repeatable = false;
 };
 
-OptionSpec Flag(const char* name, bool AppOptions::*field, const char* help) {
+OptionRow Flag(const char* name, bool AppOptions::*field, const char* help) {
   return {name, nullptr, help, nullptr, field};
 }
 
-OptionSpec FlagWithValue(const char* name, bool AppOptions::*field, const char* value, const char* help,
-                         OptionReader read) {
+OptionRow FlagWithValue(const char* name, bool AppOptions::*field, const char* value, const char* help,
+                        OptionReader read) {
   return {name, value, help, std::move(read), field};
 }
 
-OptionSpec Valued(const char* name, const char* value, const char* help, OptionReader read) {
+OptionRow Valued(const char* name, const char* value, const char* help, OptionReader read) {
   return {name, value, help, std::move(read)};
 }
 
-OptionSpec Repeated(const char* name, const char* value, const char* help, OptionReader read) {
+OptionRow Repeated(const char* name, const char* value, const char* help, OptionReader read) {
   return {name, value, help, std::move(read), nullptr, true};
 }
 
@@ -116,9 +116,9 @@ bool ReadOpenScreen(const std::string& text, AppOptions& o, std::string& error) 
 }
 
 // Every option of the program, in the order --help lists them.
-const std::vector<OptionSpec>& OptionTable() {
+const std::vector<OptionRow>& OptionTable() {
   using namespace readers;
-  static const std::vector<OptionSpec> table = {
+  static const std::vector<OptionRow> table = {
       Flag("--headless", &AppOptions::headless, "Run without window, GL context or audio device"),
       Valued("--frames", "N", "Stop after N frames",
              WholeNumber(&AppOptions::frames, 1, std::numeric_limits<long long>::max())),
@@ -443,35 +443,35 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     if (arg == "--") break;
     if (!arg.starts_with("--")) continue;
     const size_t equals = arg.find('=');
-    for (const OptionSpec& spec : table) {
-      if (arg.substr(0, equals) != spec.name) continue;
-      if (!spec.value && equals != std::string_view::npos)
-        return fail(std::string(spec.name) + " takes no value (got '" + std::string(arg) + "')");
+    for (const OptionRow& row : table) {
+      if (arg.substr(0, equals) != row.name) continue;
+      if (!row.value && equals != std::string_view::npos)
+        return fail(std::string(row.name) + " takes no value (got '" + std::string(arg) + "')");
       // The parser hands a flag's absent value over as an empty one, so an empty one given is refused
       // here, where the two still differ.
       const bool emptyGiven = equals == std::string_view::npos ? i + 1 < argc && argv[i + 1][0] == '\0'
                                                                : equals + 1 == arg.size();
-      if (spec.value && spec.flag && emptyGiven)
-        return fail(std::string(spec.name) + ": needs a value, not an empty text");
+      if (row.value && row.flag && emptyGiven)
+        return fail(std::string(row.name) + ": needs a value, not an empty text");
     }
   }
 
-  std::vector<std::pair<const OptionSpec*, CLI::Option*>> added;
-  for (const OptionSpec& spec : table) {
+  std::vector<std::pair<const OptionRow*, CLI::Option*>> added;
+  for (const OptionRow& row : table) {
     CLI::Option* option = nullptr;
-    if (!spec.value) {
-      option = app.add_flag(spec.name, spec.help);
-    } else if (spec.flag) {
-      option = app.add_option(spec.name, spec.help)->type_name(spec.value)->expected(0, 1);
+    if (!row.value) {
+      option = app.add_flag(row.name, row.help);
+    } else if (row.flag) {
+      option = app.add_option(row.name, row.help)->type_name(row.value)->expected(0, 1);
     } else {
-      option = app.add_option(spec.name, spec.help)->type_name(spec.value);
-      if (spec.repeatable) {
+      option = app.add_option(row.name, row.help)->type_name(row.value);
+      if (row.repeatable) {
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
       } else {
         option->expected(1);
       }
     }
-    added.emplace_back(&spec, option);
+    added.emplace_back(&row, option);
   }
 
   try {
@@ -486,14 +486,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     return fail(std::string(e.what()) + " (see --help)");
   }
 
-  for (const auto& [spec, option] : added) {
+  for (const auto& [row, option] : added) {
     if (option->count() == 0) continue;
-    if (spec->flag) o.*(spec->flag) = true;
-    if (!spec->value) continue;
+    if (row->flag) o.*(row->flag) = true;
+    if (!row->value) continue;
     std::vector<std::string> values;
     for (const std::string& given : option->results()) {
       // A comma list is split here, so that an empty piece ("1,,2") is refused like an empty value.
-      if (!spec->repeatable) {
+      if (!row->repeatable) {
         values.push_back(given);
         continue;
       }
@@ -504,11 +504,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, AppOptions& o
     }
     for (const std::string& value : values) {
       std::string error;
-      if (value.empty() && spec->flag) continue;
-      if (value.empty()) return fail(std::string(spec->name) + ": needs a value, not an empty text");
-      if (!spec->read(value, o, error)) {
+      if (value.empty() && row->flag) continue;
+      if (value.empty()) return fail(std::string(row->name) + ": needs a value, not an empty text");
+      if (!row->read(value, o, error)) {
         if (error.find(value) == std::string::npos) error += ", got '" + value + "'";
-        return fail(std::string(spec->name) + ": " + error);
+        return fail(std::string(row->name) + ": " + error);
       }
     }
   }
