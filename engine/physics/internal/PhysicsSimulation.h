@@ -180,6 +180,9 @@ class PhysicsSimulation {
   void AddBodyToWorld(BodyState& bs);
   void ApplyMass(BodyState& bs);
   void RebuildBody(BodyState& bs);
+  /// Makes `bs`'s collision shape from its solids at `offsets` (in its centre-of-mass frame), with the
+  /// first solid's friction and bounce and continuous detection sized to its smallest part.
+  void AssembleCompound(BodyState& bs, const std::vector<btTransform>& offsets);
   void RefreshAttachments();
   void RecountTriggers();
 

@@ -183,6 +183,29 @@ void PhysicsSimulation::AddBodyToWorld(BodyState& bs) {
   }
 }
 
+void PhysicsSimulation::AssembleCompound(BodyState& bs, const std::vector<btTransform>& offsets) {
+  bs.compound.reset();
+  if (bs.solids.empty()) {
+    bs.body->setCollisionShape(emptyShape.get());
+    bs.body->setCcdMotionThreshold(0);
+    return;
+  }
+  bs.compound = std::make_unique<btCompoundShape>(bs.solids.size() > 4);
+  float minExtent = 1e9f;
+  for (size_t i = 0; i < bs.solids.size(); ++i) {
+    bs.solids[i]->childOffset = offsets[i];
+    bs.compound->addChildShape(offsets[i], bs.solids[i]->shape.get());
+    minExtent = std::min(minExtent, bs.solids[i]->minExtent);
+  }
+  bs.body->setCollisionShape(bs.compound.get());
+  const PhysicsMaterial& m = bs.solids.front()->owner->GetMaterial();
+  bs.body->setFriction(m.friction);
+  bs.body->setRestitution(m.bounciness);
+  // Continuous detection against static geometry for fast small parts.
+  bs.body->setCcdMotionThreshold(minExtent);
+  bs.body->setCcdSweptSphereRadius(minExtent * 0.8f);
+}
+
 void PhysicsSimulation::RebuildBody(BodyState& bs) {
   Rigidbody& rb = *bs.owner;
   const Node& node = rb.GetNode();
@@ -216,27 +239,8 @@ void PhysicsSimulation::RebuildBody(BodyState& bs) {
     }
   }
   bs.centerOfMass = com;
-  bs.compound.reset();
-  float minExtent = 1e9f;
-  if (!bs.solids.empty()) {
-    bs.compound = std::make_unique<btCompoundShape>(bs.solids.size() > 4);
-    for (size_t i = 0; i < bs.solids.size(); ++i) {
-      local[i].setOrigin(local[i].getOrigin() - ToBt(com));
-      bs.solids[i]->childOffset = local[i];
-      bs.compound->addChildShape(local[i], bs.solids[i]->shape.get());
-      minExtent = std::min(minExtent, bs.solids[i]->minExtent);
-    }
-    bs.body->setCollisionShape(bs.compound.get());
-    const PhysicsMaterial& m = bs.solids.front()->owner->GetMaterial();
-    bs.body->setFriction(m.friction);
-    bs.body->setRestitution(m.bounciness);
-    // Continuous detection against static geometry for fast small parts.
-    bs.body->setCcdMotionThreshold(minExtent);
-    bs.body->setCcdSweptSphereRadius(minExtent * 0.8f);
-  } else {
-    bs.body->setCollisionShape(emptyShape.get());
-    bs.body->setCcdMotionThreshold(0);
-  }
+  for (btTransform& l : local) l.setOrigin(l.getOrigin() - ToBt(com));
+  AssembleCompound(bs, local);
   btTransform pose = ToBt(p + r * com, r);
   bs.body->setWorldTransform(pose);
   bs.body->setInterpolationWorldTransform(pose);

@@ -238,25 +238,7 @@ void PhysicsSimulation::RestoreBody(BodyState& bs, const SnapshotBody& saved) {
     offsets.push_back(saved.childOffsets[i]);
   }
   bs.centerOfMass = saved.centerOfMass;
-  bs.compound.reset();
-  if (!bs.solids.empty()) {
-    bs.compound = std::make_unique<btCompoundShape>(bs.solids.size() > 4);
-    float minExtent = 1e9f;
-    for (size_t i = 0; i < bs.solids.size(); ++i) {
-      bs.solids[i]->childOffset = offsets[i];
-      bs.compound->addChildShape(offsets[i], bs.solids[i]->shape.get());
-      minExtent = std::min(minExtent, bs.solids[i]->minExtent);
-    }
-    bs.body->setCollisionShape(bs.compound.get());
-    const PhysicsMaterial& m = bs.solids.front()->owner->GetMaterial();
-    bs.body->setFriction(m.friction);
-    bs.body->setRestitution(m.bounciness);
-    bs.body->setCcdMotionThreshold(minExtent);
-    bs.body->setCcdSweptSphereRadius(minExtent * 0.8f);
-  } else {
-    bs.body->setCollisionShape(emptyShape.get());
-    bs.body->setCcdMotionThreshold(0);
-  }
+  AssembleCompound(bs, offsets);
   ApplyMass(bs);
   AddBodyToWorld(bs);
 
