@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/device/LocalDateTime.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -116,10 +117,7 @@ pid_t Start(const std::vector<std::string>& args) {
   return pid;
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 // Every file below `dir` with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {

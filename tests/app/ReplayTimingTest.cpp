@@ -21,6 +21,7 @@
 #include "content/scenes/MainScene.h"
 #include "content/scenes/Scenes.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TestFiles.h"
 
 namespace rr {
 namespace {
@@ -29,26 +30,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view HEADER = InputRecord::HEADER;
 
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // One folder per process: another build's tests may run the same test at the same time.
-    path = fs::temp_directory_path() / ("rimrivals-timing-" + std::to_string(::getpid()) + "-" +
-                                        info->test_suite_name() + "-" + info->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
+// Each test's own folder.
+struct TempDir : testfiles::TestFolder {
+  TempDir() : TestFolder("rimrivals-timing") {}
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testfiles::ReadFile;
 
 int CountLines(const std::string& text, const std::string& part) {
   int n = 0;

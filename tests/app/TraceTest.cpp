@@ -24,32 +24,19 @@
 #include "game/menus/BaseMenu.h"
 #include "game/menus/MenuController.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TestFiles.h"
 
 namespace rr {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // One folder per process: another build's tests may run the same test at the same time.
-    path = fs::temp_directory_path() / ("rimrivals-match-" + std::to_string(::getpid()) + "-" +
-                                        info->test_suite_name() + "-" + info->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
+// Each test's own folder.
+struct TempDir : testfiles::TestFolder {
+  TempDir() : TestFolder("rimrivals-match") {}
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testfiles::ReadFile;
 
 // Plays `seconds` of a started match (a friendly one with `twoPlayers`) with the tools, then runs
 // `after` and one more frame; returns the trace.
