@@ -2,10 +2,10 @@
 // autoplayed match (the HUD, effects, the crowd, both characters, every icon made on the first frame)
 // and on the main menu. Per case: frames per second, the 99th-percentile frame time, CPU time of a
 // frame over every thread, draw calls and triangles (the most in one frame), page faults and C++ heap
-// allocations per frame, and those of a steady (median) frame. Then the program itself, offscreen: the
-// time from starting it to the end of its first main-menu frame, with Mesa's shader cache warm and
-// empty, and the resident heap and anonymous memory during a match. Each case runs five times; the
-// min, median and max over the runs follow the runs. Run with LP_NUM_THREADS=2.
+// allocations per frame, and those and the draw calls of a steady (median) frame. Then the program itself,
+// offscreen: the time from starting it to the end of its first main-menu frame, with Mesa's shader cache warm
+// and empty, and the resident heap and anonymous memory during a match. Each case runs five times; the min,
+// median and max over the runs follow the runs. Run with LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -180,8 +180,9 @@ void Measure(benchmark::State& state, bool match) {
   }
   for (int i = 0; i < 60; ++i) game.Frame();
 
-  std::vector<double> wall, faults, allocs;
+  std::vector<double> wall, faults, allocs, draws;
   wall.reserve(FRAMES);
+  draws.reserve(FRAMES);
   faults.reserve(FRAMES);
   allocs.reserve(FRAMES);
   int drawCalls = 0, triangles = 0;
@@ -196,6 +197,7 @@ void Measure(benchmark::State& state, bool match) {
     allocs.push_back(double(allocations.load() - allocationsBefore));
     faults.push_back(double(PageFaults() - faultsBefore));
     drawCalls = std::max(drawCalls, game.GetStats().drawCalls);
+    draws.push_back(game.GetStats().drawCalls);
     triangles = std::max(triangles, game.GetStats().triangles);
   }
   const double frames = double(std::max<size_t>(1, wall.size()));
@@ -209,6 +211,7 @@ void Measure(benchmark::State& state, bool match) {
   state.counters["p99_ms"] = Percentile(wall, 0.99);
   state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / frames;
   state.counters["draw_calls"] = drawCalls;
+  state.counters["steady_draw_calls"] = Percentile(draws, 0.5);
   state.counters["triangles"] = triangles;
   state.counters["faults_per_frame"] = totalFaults / frames;
   state.counters["allocs_per_frame"] = totalAllocs / frames;

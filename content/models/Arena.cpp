@@ -149,7 +149,8 @@ engine::Node* AddMesh(engine::Scene& scene, engine::Node* parent, const char* na
   engine::Node* n = scene.CreateNode(name, parent);
   n->SetLocalPosition(position);
   n->SetLocalEulerAngles(euler);
-  n->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+  // The arena stays put through a match: the renderer may keep its pixels between frames.
+  n->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material))->isStatic = true;
   return n;
 }
 

@@ -55,6 +55,18 @@ struct GlesBackend::Impl {
   bool frameRendered = false;
   bool software = false;  // llvmpipe or softpipe
 
+  // The static scenery of the window's main camera, drawn alone over its background, with its depth:
+  // a frame whose static key is the kept one starts from a copy of it instead of drawing it again. A
+  // key seen two frames running is worth keeping; one that changes every frame (a shaking camera) is
+  // drawn in place. Only without multisampling: a blit cannot write a multisampled buffer.
+  struct StaticLayer {
+    GLuint frameBuffer = 0, color = 0, depth = 0;
+    glm::ivec2 size{0, 0};
+    uint64_t key = 0;
+    uint64_t lastKey = 0;
+    bool kept = false;
+  } layer;
+
   CameraPass pass;
   GLuint currentProgram = 0;
 
@@ -62,6 +74,7 @@ struct GlesBackend::Impl {
   ~Impl();
   void UseProgram(GLuint p);
   void ResizeFrame(glm::ivec2 size);
+  void ResizeLayer(glm::ivec2 size);
 
   // The quad stream on the GPU.
   void UploadStream(const QuadStream& s);
@@ -71,14 +84,15 @@ struct GlesBackend::Impl {
   // The frame.
   void BindTarget(const Camera& camera, glm::ivec2 drawable, glm::ivec2& size);
   void DrawCamera(const RenderFrame& frame, const Camera& camera, float aspect, bool aboveOverlay,
-                  RenderStats& stats);
+                  bool keepStatic, RenderStats& stats);
+  void DrawStaticLayer(const Camera& camera, RenderStats& stats);
   void DrawOverlay(const RenderFrame& frame, RenderStats& stats);
   void Resolve(glm::ivec2 drawable);
 
   // The camera's passes.
   void SetPassUniforms(const FrameLight& light);
   void DrawMesh(const MeshRenderer& m, RenderStats& stats);
-  void DrawOpaquePass(RenderStats& stats);
+  void DrawOpaquePass(const std::vector<CameraPass::Opaque>& meshes, RenderStats& stats);
   void DrawTransparentPass(RenderStats& stats);
 };
 
@@ -124,6 +138,11 @@ GlesBackend::Impl::~Impl() {
     const GLuint buffers[3] = {frameColor, frameDepth, resolveColor};
     glDeleteRenderbuffers(3, buffers);
   }
+  if (layer.frameBuffer) {
+    glDeleteFramebuffers(1, &layer.frameBuffer);
+    const GLuint buffers[2] = {layer.color, layer.depth};
+    glDeleteRenderbuffers(2, buffers);
+  }
 }
 
 void GlesBackend::Impl::UseProgram(GLuint p) {
@@ -155,6 +174,25 @@ void GlesBackend::Impl::ResizeFrame(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, resolveBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
   frameRendered = false;
+}
+
+void GlesBackend::Impl::ResizeLayer(glm::ivec2 size) {
+  if (size == layer.size && layer.frameBuffer) return;
+  layer.size = size;
+  if (!layer.frameBuffer) {
+    glGenFramebuffers(1, &layer.frameBuffer);
+    glGenRenderbuffers(1, &layer.color);
+    glGenRenderbuffers(1, &layer.depth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, layer.color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, layer.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, layer.frameBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, layer.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, layer.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("Static layer of {}x{} is incomplete", size.x, size.y);
 }
 
 GlesBackend::GlesBackend(Window& window, int samples) : impl(std::make_unique<Impl>(window, samples)) {}
@@ -233,25 +271,38 @@ void GlesBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
   const glm::ivec2 drawable = frame.size;
   r.ResizeFrame(drawable);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, r.frameBuffer);
-  glViewport(0, 0, drawable.x, drawable.y);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The first camera into the window, when it clears it, covers it whole and may keep its scenery.
+  const Camera* keeper = nullptr;
+  for (const Camera* camera : frame.cameras) {
+    if (camera->targetTexture) continue;
+    if (camera->clearColor && r.samples == 0) keeper = camera;
+    break;
+  }
+
+  if (!keeper) {
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frameBuffer);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   for (const Camera* camera : frame.cameras) {
     glm::ivec2 size = drawable;
     r.BindTarget(*camera, drawable, size);
     glViewport(0, 0, size.x, size.y);
+    const bool keep = camera == keeper;
     glDepthMask(GL_TRUE);
-    if (camera->clearColor) {
+    if (keep) {
+      // DrawStaticLayer fills the frame.
+    } else if (camera->clearColor) {
       const glm::vec4& bg = camera->backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, bg.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    r.DrawCamera(frame, *camera, float(size.x) / float(size.y), false, stats);
+    r.DrawCamera(frame, *camera, float(size.x) / float(size.y), false, keep, stats);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, r.frameBuffer);
@@ -265,7 +316,7 @@ void GlesBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const Camera* camera : frame.cameras) {
       if (!camera->targetTexture)
-        r.DrawCamera(frame, *camera, float(drawable.x) / float(drawable.y), true, stats);
+        r.DrawCamera(frame, *camera, float(drawable.x) / float(drawable.y), true, false, stats);
     }
   }
   r.Resolve(drawable);
@@ -282,13 +333,15 @@ void GlesBackend::Impl::BindTarget(const Camera& camera, glm::ivec2 drawable, gl
   }
 }
 
-// Opaque meshes front to back as they come, blob shadows, then everything transparent back to front.
+// The static scenery (kept or drawn), opaque meshes front to back, blob shadows, then everything
+// transparent back to front.
 void GlesBackend::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, float aspect,
-                                   bool aboveOverlay, RenderStats& stats) {
-  pass.Begin(camera, aspect, aboveOverlay);
+                                   bool aboveOverlay, bool keepStatic, RenderStats& stats) {
+  pass.Begin(camera, aspect, aboveOverlay, keepStatic);
   SetPassUniforms(frame.light);
   pass.CollectMeshes(frame);
-  DrawOpaquePass(stats);
+  if (keepStatic) DrawStaticLayer(camera, stats);
+  DrawOpaquePass(pass.GetOpaque(), stats);
   // A software rasteriser starts only when work is flushed: let its threads shade the opaque pass
   // while this thread builds the transparent one. A tiled phone GPU would pay a tile store for it.
   if (software) glFlush();
@@ -299,6 +352,34 @@ void GlesBackend::Impl::DrawCamera(const RenderFrame& frame, const Camera& camer
   pass.SortTransparent();
   DrawTransparentPass(stats);
   pass.End();
+}
+
+void GlesBackend::Impl::DrawStaticLayer(const Camera& camera, RenderStats& stats) {
+  const uint64_t key = pass.GetStaticKey();
+  const glm::vec4& bg = camera.backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  const bool current = layer.kept && layer.key == key && layer.size == frameSize;
+  const bool worthKeeping = !current && key == layer.lastKey;
+  layer.lastKey = key;
+  if (!current && !worthKeeping) {
+    layer.kept = false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOpaquePass(pass.GetStaticOpaque(), stats);
+    return;
+  }
+  if (worthKeeping) {
+    ResizeLayer(frameSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.frameBuffer);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOpaquePass(pass.GetStaticOpaque(), stats);
+    layer.key = key;
+    layer.kept = true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.frameBuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
+  glBlitFramebuffer(0, 0, frameSize.x, frameSize.y, 0, 0, frameSize.x, frameSize.y,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
 }
 
 void GlesBackend::Impl::Resolve(glm::ivec2 drawable) {
@@ -369,12 +450,12 @@ void GlesBackend::Impl::DrawMesh(const MeshRenderer& m, RenderStats& stats) {
   stats.triangles += int(g.indexCount / 3);
 }
 
-void GlesBackend::Impl::DrawOpaquePass(RenderStats& stats) {
+void GlesBackend::Impl::DrawOpaquePass(const std::vector<CameraPass::Opaque>& meshes, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const CameraPass::Opaque& o : pass.GetOpaque()) DrawMesh(*o.mesh, stats);
+  for (const CameraPass::Opaque& o : meshes) DrawMesh(*o.mesh, stats);
 }
 
 void GlesBackend::Impl::DrawTransparentPass(RenderStats& stats) {

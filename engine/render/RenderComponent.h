@@ -31,6 +31,10 @@ class RenderComponent : public Component {
   int sortingOrder = 0;
   /// Drawn after the 2D overlay, over the UI (effects placed at a UI element), with no blob shadow.
   bool drawAboveOverlay = false;
+  /// Scenery that stays as it is (arena walls, stands, floor): a backend may keep its pixels from frame
+  /// to frame instead of drawing it again. A change is still seen (a move, another material or mesh,
+  /// a repainted texture) and costs one frame drawn in full.
+  bool isStatic = false;
 
  private:
   std::shared_ptr<Material> sharedMaterial;

@@ -13,14 +13,55 @@
 
 namespace engine {
 
+namespace {
+
+// FNV-1a over the bytes of what a static layer's pixels depend on.
+class KeyHash {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  void AddMaterial(const Material& m) {
+    Add(m.color);
+    Add(m.mode);
+    Add(m.mainTexture.get());
+    Add(m.mainTexture ? m.mainTexture->GetVersion() : 0);
+    Add(m.mainTextureScale);
+    Add(m.mainTextureOffset);
+    Add(m.emission);
+    Add(m.specular);
+    Add(m.shininess);
+    Add(m.rim);
+    Add(m.vertexLighting);
+    Add(m.doubleSided);
+  }
+  uint64_t Get() const { return hash; }
+
+ private:
+  uint64_t hash = 14695981039346656037ull;
+};
+
+// A render target's pixels change without a new version: what shows one is drawn every frame.
+bool Keepable(const MeshRenderer& m) {
+  const auto& material = m.GetSharedMaterial();
+  return m.isStatic && !(material && material->mainTexture && material->mainTexture->IsRenderTarget());
+}
+
+}  // namespace
+
 CameraPass::CameraPass() {
   stream.Reserve(4096, 256);
   items.reserve(256);
   opaque.reserve(256);
+  staticOpaque.reserve(64);
   glyphs.reserve(512);
 }
 
-void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
+void CameraPass::Begin(const Camera& camera, float aspect, bool above, bool keep) {
+  viewer = &camera;
+  keepStatic = keep;
   viewProjection = camera.GetProjectionMatrix(aspect) * camera.GetViewMatrix();
   // Each side of the clip volume, -w <= x, y, z <= w, read back as a plane in world space.
   const glm::vec4 rowX(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0],
@@ -47,6 +88,8 @@ void CameraPass::Begin(const Camera& camera, float aspect, bool above) {
   stream.Clear();
   items.clear();
   opaque.clear();
+  staticOpaque.clear();
+  staticKey = 0;
   hasShadows = false;
 }
 
@@ -80,13 +123,37 @@ void CameraPass::CollectMeshes(const RenderFrame& frame) {
     const float distance = DistanceOf(m->GetNode().GetPosition());
     if (material && material->IsTransparent())
       items.push_back({distance, m->sortingOrder, m, 0, items.size()});
+    else if (keepStatic && Keepable(*m))
+      staticOpaque.push_back({distance, staticOpaque.size(), m});
     else
       opaque.push_back({distance, opaque.size(), m});
   }
   // Front to back, so hidden fragments fail the depth test before they are shaded.
-  std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+  auto frontToBack = [](const Opaque& a, const Opaque& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.sequence < b.sequence;
-  });
+  };
+  std::sort(opaque.begin(), opaque.end(), frontToBack);
+  if (!keepStatic) return;
+  std::sort(staticOpaque.begin(), staticOpaque.end(), frontToBack);
+  KeyHash key;
+  key.Add(viewProjection);
+  key.Add(cameraPosition);
+  key.Add(viewer->backgroundColor);
+  key.Add(frame.light.direction);
+  key.Add(frame.light.color);
+  key.Add(frame.light.skyColor);
+  key.Add(frame.light.groundColor);
+  key.Add(frame.light.rimColor);
+  static const Material DEFAULT_MATERIAL;
+  for (const Opaque& o : staticOpaque) {
+    const MeshRenderer& m = *o.mesh;
+    key.Add(&m);
+    key.Add(m.GetNode().GetWorldMatrix());
+    key.Add(m.mesh.get());
+    key.Add(m.mesh->GetVersion());
+    key.AddMaterial(m.GetSharedMaterial() ? *m.GetSharedMaterial() : DEFAULT_MATERIAL);
+  }
+  staticKey = key.Get();
 }
 
 void CameraPass::AddBlobShadows(const RenderFrame& frame) {

@@ -38,9 +38,11 @@ class CameraPass {
   CameraPass();
 
   /// Starts the pass of `camera` drawing at `aspect` the things whose drawAboveOverlay is `aboveOverlay`
-  /// and whose node's layer the camera draws.
-  void Begin(const Camera& camera, float aspect, bool aboveOverlay);
-  /// Sorts the opaque meshes front to back and queues the transparent ones.
+  /// and whose node's layer the camera draws. With `keepStatic`, opaque meshes marked static go to
+  /// their own list, which a backend may keep drawn from frame to frame.
+  void Begin(const Camera& camera, float aspect, bool aboveOverlay, bool keepStatic = false);
+  /// Sorts the opaque meshes front to back and queues the transparent ones; with keepStatic, sums up
+  /// the static ones and all that their pixels depend on in GetStaticKey.
   void CollectMeshes(const RenderFrame& frame);
   /// Soft dark discs on the floor under whatever casts a blob shadow: the first batch, drawn first.
   void AddBlobShadows(const RenderFrame& frame);
@@ -62,6 +64,12 @@ class CameraPass {
   const glm::mat4& GetViewProjection() const { return viewProjection; }
   const glm::vec3& GetCameraPosition() const { return cameraPosition; }
   const std::vector<Opaque>& GetOpaque() const { return opaque; }
+  /// The static opaque meshes, front to back; empty unless the pass keeps them apart.
+  const std::vector<Opaque>& GetStaticOpaque() const { return staticOpaque; }
+  /// Changes whenever a pixel of the static meshes drawn alone over the camera's background may
+  /// change: the view, the light, the background, which static meshes show, their transforms,
+  /// meshes and materials (textures included).
+  uint64_t GetStaticKey() const { return staticKey; }
   const QuadStream& GetStream() const { return stream; }
   /// The batch of blob shadows, or none when AddBlobShadows did not run.
   const QuadBatch* GetShadows() const;
@@ -84,12 +92,16 @@ class CameraPass {
   glm::vec3 cameraRight{1, 0, 0};
   glm::vec3 cameraUp{0, 1, 0};
   bool aboveOverlay = false;
+  bool keepStatic = false;
+  const Camera* viewer = nullptr;
   uint32_t cullingMask = ~0u;
+  uint64_t staticKey = 0;
   QuadStream stream;
   size_t shadowBatch = 0;
   bool hasShadows = false;
   std::vector<Item> items;
   std::vector<Opaque> opaque;
+  std::vector<Opaque> staticOpaque;
   std::vector<PlacedGlyph> glyphs;
 };
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -232,6 +234,125 @@ TEST_F(WindowRendererTest, TheScenesFirstEnabledLightLightsTheView) {
   red->GetNode().SetLocalEulerAngles({0, 90, 0});
   Frame();
   EXPECT_LT(PixelAt(centre.x, centre.y).r, 0.4f);
+}
+
+// Lit per vertex, a material keeps its rim and highlight; only where they are worked out changes.
+TEST_F(WindowRendererTest, LightingPerVertexKeepsTheRimAndTheHighlight) {
+  engine::Scene& scene = engine.GetScene();
+  engine::Node* main = scene.CreateNode("Main Camera");
+  main->SetLocalPosition({0, 0, -5});
+  main->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+  auto* light = scene.CreateNode("Key Light")->AddComponent<engine::Light>();
+  light->rimColor = {0.5f, 0.5f, 0.5f};
+  light->GetNode().SetLocalEulerAngles({20, -20, 0});
+  auto material = std::make_shared<engine::Material>(glm::vec4(0.3f, 0.3f, 0.3f, 1));
+  scene.CreateNode("Ball")->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(1.5f, 32, 24), material);
+  auto brightness = [&] {
+    Frame();
+    double sum = 0;
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+      sum += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2];
+    return sum;
+  };
+  for (bool perVertex : {false, true}) {
+    SCOPED_TRACE(perVertex ? "per vertex" : "per pixel");
+    material->vertexLighting = perVertex;
+    material->rim = material->specular = 0;
+    const double matte = brightness();
+    material->rim = 1;
+    EXPECT_GT(brightness(), matte * 1.05) << "no rim";
+    material->rim = 0;
+    material->specular = 1;
+    EXPECT_GT(brightness(), matte * 1.02) << "no highlight";
+  }
+}
+
+// Scenery marked static is drawn once into a kept layer and copied into later frames; whatever
+// changes (the scenery itself, its material or texture, the camera, the light) must show at once,
+// and every frame must match the same scene drawn with nothing kept.
+TEST_F(WindowRendererTest, KeptStaticSceneryLooksAsIfDrawnAfresh) {
+  engine::Scene& scene = engine.GetScene();
+  engine::Node* cameraNode = scene.CreateNode("Main Camera");
+  cameraNode->SetLocalPosition({0, 1, -8});
+  auto* camera = cameraNode->AddComponent<engine::Camera>();
+  camera->backgroundColor = {0.1f, 0.1f, 0.2f, 1};
+  scene.CreateNode("Key Light")->AddComponent<engine::Light>()->rimColor = {0.3f, 0.4f, 1};
+  auto painted = std::make_shared<engine::Texture>(2, 2);
+  for (int i = 0; i < 4; ++i) painted->SetPixel(i % 2, i / 2, {1, 1, 1, 1});
+  auto wallMaterial = std::make_shared<engine::Material>(glm::vec4(0.8f, 0.6f, 0.4f, 1));
+  wallMaterial->mainTexture = painted;
+  engine::Node* wall = scene.CreateNode("Wall");
+  wall->SetLocalPosition({0, 1, 4});
+  auto* wallRenderer = wall->AddComponent<engine::MeshRenderer>(engine::Mesh::Quad({12, 12}), wallMaterial);
+  engine::Node* crate = scene.CreateNode("Crate");
+  crate->SetLocalPosition({-1.5f, 0.5f, 1});
+  auto* crateRenderer = crate->AddComponent<engine::MeshRenderer>(
+      engine::Mesh::Box({1.5f, 1.5f, 1.5f}),
+      std::make_shared<engine::Material>(glm::vec4(0.2f, 0.7f, 0.3f, 1)));
+  engine::Node* player = scene.CreateNode("Player");
+  player->SetLocalPosition({1, 0.5f, 0});
+  player->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(0.8f, 16, 12),
+                                             std::make_shared<engine::Material>(glm::vec4(1, 0.3f, 0.2f, 1)));
+  auto setStatic = [&](bool keep) { wallRenderer->isStatic = crateRenderer->isStatic = keep; };
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"the dynamic sphere moves",
+       [&] {
+         player->SetLocalPosition({0.5f, 1.5f, 0.5f});
+       }},
+      {"a static crate moves",
+       [&] {
+         crate->SetLocalPosition({-2, 1.5f, 1.5f});
+       }},
+      {"a static material's colour",
+       [&] {
+         crateRenderer->GetMaterial().color = {0.9f, 0.9f, 0.1f, 1};
+       }},
+      {"a static texture repainted",
+       [&] {
+         painted->SetPixel(0, 0, {0, 0, 1, 1});
+         painted->Apply();
+       }},
+      {"the camera moves",
+       [&] {
+         cameraNode->SetLocalPosition({0.4f, 1.2f, -7.5f});
+       }},
+      {"the background",
+       [&] {
+         camera->backgroundColor = {0.3f, 0.1f, 0.1f, 1};
+       }},
+      {"the light turns",
+       [&] {
+         scene.Find("Key Light")->SetLocalEulerAngles({30, 20, 0});
+       }},
+      {"a static crate hidden", [&] { crate->SetActive(false); }},
+  };
+  // The first frame after a change draws the scenery in place, the next keeps it, the third
+  // copies it.
+  auto settle = [&] {
+    for (int i = 0; i < 3; ++i) Frame();
+  };
+  setStatic(true);
+  settle();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    // The layer kept from before the change is there to go stale.
+    change.apply();
+    settle();
+    const engine::test::Pixels kept = frame;
+    const int keptDraws = renderer->GetStats().drawCalls;
+    setStatic(false);
+    Frame();
+    EXPECT_EQ(kept.rgba, frame.rgba) << "the kept scenery differs from the scene drawn afresh";
+    EXPECT_LT(keptDraws, renderer->GetStats().drawCalls) << "the scenery was drawn again, not kept";
+    setStatic(true);
+    settle();
+  }
 }
 
 // A texture kept across a window's life (a shared static picture, as the hoop nets' lattice) is
