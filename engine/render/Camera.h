@@ -37,6 +37,10 @@ class Camera : public ComponentT<Camera> {
   std::shared_ptr<RenderTexture> targetTexture;
   /// The node layers this camera draws, one bit per layer (bit n: layer n); every layer by default.
   uint32_t cullingMask = ~0u;
+  /// Moves the whole picture by this many pixels of the target (x right, y up) without moving the
+  /// camera: a jolt of the screen. Whole pixels let the renderer reuse scenery it kept; the points
+  /// and rays of the conversions below ignore it.
+  glm::vec2 lensShift{0, 0};
 
   /// True when things on `layer` (0-31) are drawn by this camera.
   bool DrawsLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }

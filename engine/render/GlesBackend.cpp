@@ -83,7 +83,7 @@ struct GlesBackend::Impl {
 
   // The frame.
   void BindTarget(const Camera& camera, glm::ivec2 drawable, glm::ivec2& size);
-  void DrawCamera(const RenderFrame& frame, const Camera& camera, float aspect, bool aboveOverlay,
+  void DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size, bool aboveOverlay,
                   bool keepStatic, RenderStats& stats);
   void DrawStaticLayer(const Camera& camera, RenderStats& stats);
   void DrawOverlay(const RenderFrame& frame, RenderStats& stats);
@@ -91,6 +91,7 @@ struct GlesBackend::Impl {
 
   // The camera's passes.
   void SetPassUniforms(const FrameLight& light);
+  void SetViewProjection(const glm::mat4& viewProjection);
   void DrawMesh(const MeshRenderer& m, RenderStats& stats);
   void DrawOpaquePass(const std::vector<CameraPass::Opaque>& meshes, RenderStats& stats);
   void DrawTransparentPass(RenderStats& stats);
@@ -302,7 +303,7 @@ void GlesBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    r.DrawCamera(frame, *camera, float(size.x) / float(size.y), false, keep, stats);
+    r.DrawCamera(frame, *camera, size, false, keep, stats);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, r.frameBuffer);
@@ -315,8 +316,7 @@ void GlesBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const Camera* camera : frame.cameras) {
-      if (!camera->targetTexture)
-        r.DrawCamera(frame, *camera, float(drawable.x) / float(drawable.y), true, false, stats);
+      if (!camera->targetTexture) r.DrawCamera(frame, *camera, drawable, true, false, stats);
     }
   }
   r.Resolve(drawable);
@@ -335,9 +335,9 @@ void GlesBackend::Impl::BindTarget(const Camera& camera, glm::ivec2 drawable, gl
 
 // The static scenery (kept or drawn), opaque meshes front to back, blob shadows, then everything
 // transparent back to front.
-void GlesBackend::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, float aspect,
+void GlesBackend::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size,
                                    bool aboveOverlay, bool keepStatic, RenderStats& stats) {
-  pass.Begin(camera, aspect, aboveOverlay, keepStatic);
+  pass.Begin(camera, size, aboveOverlay, keepStatic);
   SetPassUniforms(frame.light);
   pass.CollectMeshes(frame);
   if (keepStatic) DrawStaticLayer(camera, stats);
@@ -356,29 +356,37 @@ void GlesBackend::Impl::DrawCamera(const RenderFrame& frame, const Camera& camer
 
 void GlesBackend::Impl::DrawStaticLayer(const Camera& camera, RenderStats& stats) {
   const uint64_t key = pass.GetStaticKey();
+  const int margin = pass.GetStaticMargin();
+  const glm::ivec2 layerSize = frameSize + 2 * margin;
   const glm::vec4& bg = camera.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, bg.a);
-  const bool current = layer.kept && layer.key == key && layer.size == frameSize;
-  const bool worthKeeping = !current && key == layer.lastKey;
+  const bool copyable = pass.CanCopyStatic();
+  const bool current = copyable && layer.kept && layer.key == key && layer.size == layerSize;
+  const bool worthKeeping = copyable && !current && key == layer.lastKey;
   layer.lastKey = key;
   if (!current && !worthKeeping) {
-    layer.kept = false;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawOpaquePass(pass.GetStaticOpaque(), stats);
     return;
   }
   if (worthKeeping) {
-    ResizeLayer(frameSize);
+    ResizeLayer(layerSize);
     glBindFramebuffer(GL_FRAMEBUFFER, layer.frameBuffer);
+    glViewport(0, 0, layerSize.x, layerSize.y);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetViewProjection(pass.GetStaticViewProjection());
     DrawOpaquePass(pass.GetStaticOpaque(), stats);
+    SetViewProjection(pass.GetViewProjection());
+    glViewport(0, 0, frameSize.x, frameSize.y);
     layer.key = key;
     layer.kept = true;
   }
+  // A lens shift of s pixels shows at frame pixel p what the unshifted view had at p - s.
+  const glm::ivec2 from = glm::ivec2(margin) - pass.GetStaticShift();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.frameBuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
-  glBlitFramebuffer(0, 0, frameSize.x, frameSize.y, 0, 0, frameSize.x, frameSize.y,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(from.x, from.y, from.x + frameSize.x, from.y + frameSize.y, 0, 0, frameSize.x,
+                    frameSize.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
 }
 
@@ -395,16 +403,22 @@ void GlesBackend::Impl::Resolve(glm::ivec2 drawable) {
 // The camera's passes
 
 void GlesBackend::Impl::SetPassUniforms(const FrameLight& light) {
-  const glm::mat4& viewProjection = pass.GetViewProjection();
   for (const GlesShaders::LitProgram& p : shaders.lit) {
     UseProgram(p.id);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(p.lightDirection, 1, glm::value_ptr(light.direction));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(p.skyColor, 1, glm::value_ptr(light.skyColor));
     glUniform3fv(p.groundColor, 1, glm::value_ptr(light.groundColor));
     glUniform3fv(p.rimColor, 1, glm::value_ptr(light.rimColor));
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.GetCameraPosition()));
+  }
+  SetViewProjection(pass.GetViewProjection());
+}
+
+void GlesBackend::Impl::SetViewProjection(const glm::mat4& viewProjection) {
+  for (const GlesShaders::LitProgram& p : shaders.lit) {
+    UseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   }
   UseProgram(shaders.quad.id);
   glUniformMatrix4fv(shaders.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

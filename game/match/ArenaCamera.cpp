@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
@@ -31,8 +32,15 @@ void ArenaCamera::LateUpdate() {
                           focusPoint.z - depth};
     GetNode().SetPosition(fitted + (close - fitted) * focusWeight);
   }
+  camera->lensShift = {0, 0};
   if (shakeStrength > 0) {
-    GetNode().SetPosition(GetNode().GetPosition() + GetShakeOffset());
+    // Moving the camera by the offset would move the court's plane on screen by this much, the other
+    // way.
+    const float distance = std::max(std::abs(GetNode().GetPosition().z), 0.01f);
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float pixelsPerUnit =
+        float(engine::Engine::Get().GetScreen().GetHeight()) / (2.0f * distance * tanHalf);
+    camera->lensShift = glm::round(-glm::vec2(GetShakeOffset()) * pixelsPerUnit);
     shakeAge += engine::Engine::Get().GetTime().GetDeltaTime();
     if (shakeAge >= shakeSeconds) shakeStrength = 0;
   }

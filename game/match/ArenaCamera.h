@@ -3,7 +3,9 @@
 // and backs the camera off when the bounds box, with room for the limbs of a character held at its
 // edge, would not fit the width (or height) of the screen, or its top would go under the match
 // screen's top bar. On top of that fit it can ease toward a close-up of one point (the replay's view
-// of the hoop) and give a short, capped shake (a point's impact).
+// of the hoop) and give a short, capped shake (a point's impact). The shake jolts the picture by whole
+// pixels (the camera's lens shift) as far as the offset moves the court's plane: the camera stays, so
+// the renderer keeps the arena it has drawn.
 
 #include <glm/vec3.hpp>
 
@@ -54,7 +56,7 @@ class ArenaCamera : public engine::ComponentT<ArenaCamera> {
   /// Starts a shake of `strength` world units (capped at MAX_SHAKE) that dies away over shakeSeconds;
   /// a stronger one still running is kept.
   void Shake(float strength);
-  /// The shake's offset now, world units.
+  /// The shake's offset now, world units at the court's plane.
   glm::vec3 GetShakeOffset() const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Node.h"
@@ -59,19 +60,32 @@ CameraPass::CameraPass() {
   glyphs.reserve(512);
 }
 
-void CameraPass::Begin(const Camera& camera, float aspect, bool above, bool keep) {
+void CameraPass::Begin(const Camera& camera, glm::ivec2 size, bool above, bool keep) {
   viewer = &camera;
   keepStatic = keep;
-  viewProjection = camera.GetProjectionMatrix(aspect) * camera.GetViewMatrix();
+  targetSize = glm::max(size, glm::ivec2(1));
+  const glm::vec2 pixels(targetSize);
+  const glm::mat4 view = camera.GetProjectionMatrix(pixels.x / pixels.y) * camera.GetViewMatrix();
+  // The lens shift moves the picture in clip space, by two units per target width.
+  glm::mat4 shift(1);
+  shift[3][0] = 2.0f * camera.lensShift.x / pixels.x;
+  shift[3][1] = 2.0f * camera.lensShift.y / pixels.y;
+  viewProjection = shift * view;
+  staticMargin = keep ? std::max(targetSize.x, targetSize.y) / 32 : 0;
+  glm::mat4 widen(1);
+  widen[0][0] = pixels.x / (pixels.x + 2.0f * float(staticMargin));
+  widen[1][1] = pixels.y / (pixels.y + 2.0f * float(staticMargin));
+  staticViewProjection = widen * view;
+  staticShift = glm::ivec2(glm::round(camera.lensShift));
+  canCopyStatic = keep && glm::vec2(staticShift) == camera.lensShift &&
+                  std::abs(staticShift.x) <= staticMargin && std::abs(staticShift.y) <= staticMargin;
+  // Kept scenery is culled against the widened view, which holds every view it may be copied into.
+  const glm::mat4& culling = keep ? staticViewProjection : viewProjection;
   // Each side of the clip volume, -w <= x, y, z <= w, read back as a plane in world space.
-  const glm::vec4 rowX(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0],
-                       viewProjection[3][0]);
-  const glm::vec4 rowY(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1],
-                       viewProjection[3][1]);
-  const glm::vec4 rowZ(viewProjection[0][2], viewProjection[1][2], viewProjection[2][2],
-                       viewProjection[3][2]);
-  const glm::vec4 rowW(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
-                       viewProjection[3][3]);
+  const glm::vec4 rowX(culling[0][0], culling[1][0], culling[2][0], culling[3][0]);
+  const glm::vec4 rowY(culling[0][1], culling[1][1], culling[2][1], culling[3][1]);
+  const glm::vec4 rowZ(culling[0][2], culling[1][2], culling[2][2], culling[3][2]);
+  const glm::vec4 rowW(culling[0][3], culling[1][3], culling[2][3], culling[3][3]);
   const glm::vec4 sides[6] = {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ};
   for (int i = 0; i < 6; ++i) {
     const float length = glm::length(glm::vec3(sides[i]));
@@ -136,7 +150,8 @@ void CameraPass::CollectMeshes(const RenderFrame& frame) {
   if (!keepStatic) return;
   std::sort(staticOpaque.begin(), staticOpaque.end(), frontToBack);
   KeyHash key;
-  key.Add(viewProjection);
+  key.Add(staticViewProjection);
+  key.Add(targetSize);
   key.Add(cameraPosition);
   key.Add(viewer->backgroundColor);
   key.Add(frame.light.direction);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -37,10 +38,11 @@ class CameraPass {
   /// Makes room up front, so steady frames allocate nothing.
   CameraPass();
 
-  /// Starts the pass of `camera` drawing at `aspect` the things whose drawAboveOverlay is `aboveOverlay`
-  /// and whose node's layer the camera draws. With `keepStatic`, opaque meshes marked static go to
-  /// their own list, which a backend may keep drawn from frame to frame.
-  void Begin(const Camera& camera, float aspect, bool aboveOverlay, bool keepStatic = false);
+  /// Starts the pass of `camera` drawing into a target of `size` pixels the things whose
+  /// drawAboveOverlay is `aboveOverlay` and whose node's layer the camera draws. With `keepStatic`,
+  /// opaque meshes marked static go to their own list, which a backend may keep drawn from frame to
+  /// frame in a layer wider than the target by GetStaticMargin() on every side.
+  void Begin(const Camera& camera, glm::ivec2 size, bool aboveOverlay, bool keepStatic = false);
   /// Sorts the opaque meshes front to back and queues the transparent ones; with keepStatic, sums up
   /// the static ones and all that their pixels depend on in GetStaticKey.
   void CollectMeshes(const RenderFrame& frame);
@@ -61,7 +63,17 @@ class CameraPass {
   /// wholly outside one side of the view's frustum (tested as the sphere around the box).
   bool MayShow(const Bounds& local, const glm::mat4& model) const;
 
+  /// The camera's view and projection, its lens shift included.
   const glm::mat4& GetViewProjection() const { return viewProjection; }
+  /// The static layer's: no lens shift, widened by the margin on every side.
+  const glm::mat4& GetStaticViewProjection() const { return staticViewProjection; }
+  /// Pixels the static layer reaches beyond the target on each side, so a lens shift up to that
+  /// far is a copy of it from another offset.
+  int GetStaticMargin() const { return staticMargin; }
+  /// Whether the lens shift is whole pixels within the margin: then the view is the static layer
+  /// copied from GetStaticMargin() - GetStaticShift().
+  bool CanCopyStatic() const { return canCopyStatic; }
+  glm::ivec2 GetStaticShift() const { return staticShift; }
   const glm::vec3& GetCameraPosition() const { return cameraPosition; }
   const std::vector<Opaque>& GetOpaque() const { return opaque; }
   /// The static opaque meshes, front to back; empty unless the pass keeps them apart.
@@ -85,6 +97,11 @@ class CameraPass {
   }
 
   glm::mat4 viewProjection{1};
+  glm::mat4 staticViewProjection{1};
+  int staticMargin = 0;
+  glm::ivec2 staticShift{0, 0};
+  glm::ivec2 targetSize{1, 1};
+  bool canCopyStatic = false;
   // The frustum's six sides as planes (xyz a unit normal pointing inwards, w the offset).
   glm::vec4 planes[6];
   glm::vec3 cameraPosition{0};

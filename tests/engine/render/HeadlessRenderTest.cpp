@@ -70,7 +70,7 @@ class CameraPassTest : public ::testing::Test {
   }
   /// The pass as a backend draws it: the opaque meshes, "|", then the transparent things by node name.
   std::vector<std::string> Build(bool aboveOverlay) {
-    pass.Begin(*camera, 0.5625f, aboveOverlay);
+    pass.Begin(*camera, {540, 960}, aboveOverlay);
     pass.CollectMeshes(frame);
     pass.AddBlobShadows(frame);
     pass.AddSprites(frame);
@@ -176,7 +176,7 @@ TEST_F(CameraPassTest, OnlyWhatMayCoverAPixelOfTheViewIsDrawn) {
   Sprite("SeenSprite", 2);
   engine::SpriteRenderer* aside = Sprite("SpriteAside", 2);
   aside->GetNode().SetLocalPosition({50, 1, 2});
-  pass.Begin(*camera, 0.5625f, false);
+  pass.Begin(*camera, {540, 960}, false);
   pass.CollectMeshes(frame);
   pass.AddSprites(frame);
   for (const Case& c : cases) {
@@ -224,7 +224,7 @@ TEST_F(CameraPassTest, ALabelWiderThanItsCapIsDrawnSmallerToFit) {
   // The x extent of the glyph quads drawn.
   auto drawnWidth = [&](const std::string& text) {
     label->text = text;
-    pass.Begin(*camera, 0.5625f, false);
+    pass.Begin(*camera, {540, 960}, false);
     pass.AddTexts(frame);
     float lo = 1e9f, hi = -1e9f;
     for (const engine::QuadVertex& v : pass.GetStream().GetVertices()) {

@@ -298,6 +298,7 @@ TEST_F(WindowRendererTest, KeptStaticSceneryLooksAsIfDrawnAfresh) {
   struct Change {
     const char* what;
     std::function<void()> apply;
+    bool kept = true;
   };
   const Change changes[] = {
       {"nothing", [] {}},
@@ -331,6 +332,20 @@ TEST_F(WindowRendererTest, KeptStaticSceneryLooksAsIfDrawnAfresh) {
          scene.Find("Key Light")->SetLocalEulerAngles({30, 20, 0});
        }},
       {"a static crate hidden", [&] { crate->SetActive(false); }},
+      {"the picture jolts by whole pixels",
+       [&] {
+         camera->lensShift = {3, -2};
+       }},
+      {"a jolt by part of a pixel",
+       [&] {
+         camera->lensShift = {1.5f, 0};
+       },
+       false},
+      {"a jolt beyond the layer's margin",
+       [&] {
+         camera->lensShift = {0, 40};
+       },
+       false},
   };
   // The first frame after a change draws the scenery in place, the next keeps it, the third
   // copies it.
@@ -348,8 +363,15 @@ TEST_F(WindowRendererTest, KeptStaticSceneryLooksAsIfDrawnAfresh) {
     const int keptDraws = renderer->GetStats().drawCalls;
     setStatic(false);
     Frame();
-    EXPECT_EQ(kept.rgba, frame.rgba) << "the kept scenery differs from the scene drawn afresh";
-    EXPECT_LT(keptDraws, renderer->GetStats().drawCalls) << "the scenery was drawn again, not kept";
+    // The layer is drawn wider than the window, so a pixel's interpolation may round one step apart.
+    int worst = 0;
+    for (size_t i = 0; i < kept.rgba.size(); ++i)
+      worst = std::max(worst, std::abs(int(kept.rgba[i]) - int(frame.rgba[i])));
+    EXPECT_LE(worst, 2) << "the kept scenery differs from the scene drawn afresh";
+    if (change.kept)
+      EXPECT_LT(keptDraws, renderer->GetStats().drawCalls) << "the scenery was drawn again, not kept";
+    else
+      EXPECT_EQ(keptDraws, renderer->GetStats().drawCalls) << "a shift the layer cannot show was copied";
     setStatic(true);
     settle();
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "app/MatchDriver.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/match/AIController.h"
 #include "game/match/ArenaCamera.h"
 #include "game/match/FeltImpact.h"
@@ -293,15 +295,23 @@ TEST_P(FeltImpactTest, APointHoldsTheWorldShakesTheCameraAndRumblesAsTheSettings
   // Game time, not wall time: the held steps are the frame loop's next ones.
   ASSERT_TRUE(game.RunUntil([&] { return physics.GetHeldSteps() == 0; }, 1));
   EXPECT_EQ(physics.GetStepCount(), stepsAtPoint) << "the world stood still while held";
-  float largest = 0;
+  const engine::Camera& lens = *camera.GetComponent<engine::Camera>();
+  const glm::vec3 cameraAt = camera.GetNode().GetPosition();
+  float largest = 0, largestJolt = 0;
   for (double until = game.GetEngine().GetTime().GetTime() + 0.5;
        game.GetEngine().GetTime().GetTime() < until;) {
     game.RunFrames(1);
     largest = std::max(largest, glm::length(camera.GetShakeOffset()));
+    largestJolt = std::max(largestJolt, glm::length(lens.lensShift));
+    EXPECT_EQ(lens.lensShift, glm::round(lens.lensShift)) << "a jolt of part of a pixel";
   }
   EXPECT_EQ(largest > 0, c.shakes);
   EXPECT_LE(largest, ArenaCamera::MAX_SHAKE);
+  // The picture jolts, the camera stays where the fit put it.
+  EXPECT_EQ(largestJolt > 0, c.shakes);
+  EXPECT_EQ(camera.GetNode().GetPosition(), cameraAt);
   EXPECT_EQ(glm::length(camera.GetShakeOffset()), 0.0f) << "the shake dies away";
+  EXPECT_EQ(lens.lensShift, glm::vec2(0, 0)) << "the picture settles back";
   const std::pair<float, int> buzz{c.rumble, impact.rumbleMilliseconds};
   EXPECT_EQ(std::count(rumbles.begin(), rumbles.end(), buzz), c.rumble > 0 ? 1 : 0);
   if (c.rumble == 0) {
