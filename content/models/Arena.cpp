@@ -134,15 +134,6 @@ std::shared_ptr<Material> Lit(const vec4& color, float specular = 0.2f) {
   return m;
 }
 
-// Scenery behind the play and above it is small on screen or matte and far: lit per vertex, it looks
-// the same and costs a software rasteriser far less. The floor and what stands on it near the camera
-// keep their lighting per pixel, where a highlight glides across a few vertices.
-std::shared_ptr<Material> Scenery(const vec4& color, float specular = 0.2f) {
-  auto m = Lit(color, specular);
-  m->vertexLighting = true;
-  return m;
-}
-
 engine::Node* AddMesh(engine::Scene& scene, engine::Node* parent, const char* name,
                       std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                       vec3 position = {0, 0, 0}, vec3 euler = {0, 0, 0}) {
@@ -260,14 +251,14 @@ void BuildCrowd(engine::Scene& scene, engine::Node* stands) {
       }
     }
   }
-  auto crowdMaterial = Scenery({1, 1, 1, 1}, 0.1f);
+  auto crowdMaterial = Lit({1, 1, 1, 1}, 0.1f);
   crowdMaterial->rim = 0.5f;
   AddMesh(scene, stands, "Crowd", crowd, crowdMaterial);
 }
 
 void BuildStands(engine::Scene& scene) {
   engine::Node* stands = scene.CreateNode("Stands");
-  auto wall = Scenery(WALL, 0.05f);
+  auto wall = Lit(WALL, 0.05f);
   wall->mainTexture = WallTexture();
   wall->mainTextureScale = {10, 1};
   wall->rim = 0;
@@ -282,7 +273,7 @@ void BuildStands(engine::Scene& scene) {
     AppendMesh(*tiers, *box, Pose({0, top * 0.5f, z + ROW_DEPTH * 0.5f}, {}, {40, top, ROW_DEPTH}),
                r % 2 ? SEAT : SEAT * vec4(1.2f, 1.2f, 1.2f, 1));
   }
-  AddMesh(scene, stands, "Tiers", tiers, Scenery({1, 1, 1, 1}, 0.05f));
+  AddMesh(scene, stands, "Tiers", tiers, Lit({1, 1, 1, 1}, 0.05f));
 
   BuildCrowd(scene, stands);
 
@@ -309,7 +300,7 @@ void BuildStands(engine::Scene& scene) {
     s->size = {5.0f, 4.2f};
     s->sortingOrder = -1;
   }
-  auto lampMaterial = Scenery({1, 1, 1, 1}, 0.5f);
+  auto lampMaterial = Lit({1, 1, 1, 1}, 0.5f);
   lampMaterial->emission = {0.35f, 0.32f, 0.25f};
   AddMesh(scene, stands, "Lamps", lamps, lampMaterial);
 }
@@ -393,7 +384,7 @@ void BuildSideBoards(engine::Scene& scene, ArenaNodes& nodes) {
       }
       AddMesh(scene, board, "Chevrons", marks, chevron, {0, 0, -0.02f});
     }
-    AddMesh(scene, group, "Frames", frames, Scenery({1, 1, 1, 1}, 0.4f));
+    AddMesh(scene, group, "Frames", frames, Lit({1, 1, 1, 1}, 0.4f));
   }
   nodes.leftBoardGroup = boards->GetChild(0);
   nodes.rightBoardGroup = boards->GetChild(1);
@@ -442,7 +433,7 @@ void BuildTop(engine::Scene& scene, ArenaNodes& nodes) {
                {0.12f, 0.12f, 0.14f, 1});
     AppendMesh(*truss, *Mesh::Sphere(0.22f, 10, 6), Pose({x, 13.0f, 1.85f}), {1, 0.96f, 0.85f, 1});
   }
-  auto trussMaterial = Scenery({1, 1, 1, 1}, 0.5f);
+  auto trussMaterial = Lit({1, 1, 1, 1}, 0.5f);
   AddMesh(scene, top, "Truss", truss, trussMaterial);
 
   // Pennant strings across the top; the layout widens them on wide screens.
@@ -461,7 +452,7 @@ void BuildTop(engine::Scene& scene, ArenaNodes& nodes) {
     }
     AppendMesh(*pennants, *cylinder, Pose({0, baseY - 0.15f, z}, {0, 0, 90}, {0.012f, 11, 0.012f}), WHITE);
   }
-  auto flagMaterial = Scenery({1, 1, 1, 1}, 0.1f);
+  auto flagMaterial = Lit({1, 1, 1, 1}, 0.1f);
   flagMaterial->doubleSided = true;
   AddMesh(scene, flags, "Pennants", pennants, flagMaterial);
 
@@ -469,9 +460,9 @@ void BuildTop(engine::Scene& scene, ArenaNodes& nodes) {
   for (float sign : {-1.0f, 1.0f}) {
     engine::Node* banner =
         AddMesh(scene, top, sign < 0 ? "LeftBanner" : "RightBanner", Mesh::Box({1.3f, 3.2f, 0.05f}),
-                Scenery(sign < 0 ? ORANGE : TEAL, 0.1f), {sign * 5.6f, 11.2f, 4.5f});
-    AddMesh(scene, banner, "Stripe", Mesh::Box({1.32f, 0.25f, 0.06f}), Scenery(WHITE, 0.1f), {0, -1.0f, 0});
-    AddMesh(scene, banner, "Point", Mesh::Cone(0.66f, 0.6f, 3), Scenery(sign < 0 ? ORANGE : TEAL, 0.1f),
+                Lit(sign < 0 ? ORANGE : TEAL, 0.1f), {sign * 5.6f, 11.2f, 4.5f});
+    AddMesh(scene, banner, "Stripe", Mesh::Box({1.32f, 0.25f, 0.06f}), Lit(WHITE, 0.1f), {0, -1.0f, 0});
+    AddMesh(scene, banner, "Point", Mesh::Cone(0.66f, 0.6f, 3), Lit(sign < 0 ? ORANGE : TEAL, 0.1f),
             {0, -1.9f, 0}, {180, 30, 0});
   }
 }

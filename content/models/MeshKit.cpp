@@ -56,8 +56,7 @@ namespace {
 bool SameSurface(const engine::Material& a, const engine::Material& b) {
   return a.mode == b.mode && a.mainTexture == b.mainTexture && a.mainTextureScale == b.mainTextureScale &&
          a.mainTextureOffset == b.mainTextureOffset && a.emission == b.emission && a.specular == b.specular &&
-         a.shininess == b.shininess && a.rim == b.rim && a.doubleSided == b.doubleSided &&
-         a.vertexLighting == b.vertexLighting;
+         a.shininess == b.shininess && a.rim == b.rim && a.doubleSided == b.doubleSided;
 }
 
 }  // namespace

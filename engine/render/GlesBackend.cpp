@@ -429,13 +429,8 @@ void GlesBackend::Impl::DrawMesh(const MeshRenderer& m, RenderStats& stats) {
   const Material& mat = m.GetSharedMaterial() ? *m.GetSharedMaterial() : DEFAULT_MATERIAL;
   const GpuMesh& g = cache.Prepare(*m.mesh);
   if (g.indexCount == 0) return;
-  using Lighting = GlesShaders::Lighting;
-  Lighting lighting = Lighting::None;
-  if (mat.mode == MaterialMode::Lit || mat.mode == MaterialMode::Transparent) {
-    const bool pixelTerms = !mat.vertexLighting && (mat.rim > 0 || mat.specular > 0);
-    lighting = pixelTerms ? Lighting::PerPixel : Lighting::PerVertex;
-  }
-  const GlesShaders::LitProgram& p = shaders.Lit(lighting, mat.mainTexture != nullptr);
+  const bool lit = mat.mode == MaterialMode::Lit || mat.mode == MaterialMode::Transparent;
+  const GlesShaders::LitProgram& p = shaders.Lit(lit, mat.mainTexture != nullptr);
   UseProgram(p.id);
   const glm::mat4 model = m.GetNode().GetWorldMatrix();
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));

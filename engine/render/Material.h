@@ -40,10 +40,6 @@ class Material {
   float shininess = 24.0f;
   /// Strength of the rim light that outlines a silhouette against the dark back wall.
   float rim = 0.35f;
-  /// Works out the rim and the highlight per vertex instead of per pixel: far cheaper on a software
-  /// rasteriser, and alike to the eye on small or distant shapes (a crowd) and on matte surfaces.
-  /// A material with neither rim nor highlight is lit per vertex whatever this says.
-  bool vertexLighting = false;
   /// Draw both faces (nets, flags, single quads seen from behind).
   bool doubleSided = false;
 

@@ -35,7 +35,6 @@ class KeyHash {
     Add(m.specular);
     Add(m.shininess);
     Add(m.rim);
-    Add(m.vertexLighting);
     Add(m.doubleSided);
   }
   uint64_t Get() const { return hash; }

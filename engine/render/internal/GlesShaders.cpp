@@ -1,16 +1,13 @@
 #include "engine/render/internal/GlesShaders.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-// Meshes: one source compiled in variants (unlit, lit per pixel or lit per vertex; textured or not) so
-// that a fragment never pays for light or a texture read it does not use; software rasterisers are
-// bound by exactly that.
+// Meshes: one source compiled in four variants (lit or not, textured or not) so that a fragment never
+// pays for light or a texture read it does not use; software rasterisers are bound by exactly that.
 const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,13 +27,6 @@ out vec3 vView;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vDiffuse;
-#ifdef VERTEX_TERMS
-uniform mediump vec3 uRimColor;
-uniform mediump float uRim;
-uniform mediump float uSpecular;
-uniform mediump float uShininess;
-out mediump vec3 vAdded;
-#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   // The eye vector is affine in the position, so interpolating it is exact and saves the pixel a
@@ -53,14 +43,6 @@ void main() {
   const float wrap = 0.45;
   float diffuse = max((dot(n, -uLightDirection) + wrap) / (1.0 + wrap), 0.0);
   tint.rgb *= mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) + uLightColor * diffuse;
-#ifdef VERTEX_TERMS
-  // Rim and highlight per vertex too, for surfaces whose pixels would not show the difference.
-  vec3 v = normalize(vView);
-  float edge = 1.0 - max(dot(n, v), 0.0);
-  float x = max(dot(n, normalize(v - uLightDirection)), 0.0);
-  vAdded = uRimColor * (edge * edge * edge * uRim) +
-           uLightColor * (uSpecular * x / (uShininess - uShininess * x + x));
-#endif
 #endif
   vDiffuse = tint;
   gl_Position = uViewProjection * world;
@@ -76,9 +58,6 @@ in vec3 vView;
 in vec3 vNormal;
 in vec2 vUv;
 in mediump vec4 vDiffuse;
-#ifdef VERTEX_TERMS
-in mediump vec3 vAdded;
-#endif
 uniform mediump sampler2D uTexture;
 uniform mediump vec3 uEmission;
 uniform vec3 uLightDirection;
@@ -95,9 +74,7 @@ void main() {
   mediump vec4 base = vDiffuse;
 #endif
   mediump vec3 color = base.rgb + uEmission;
-#ifdef VERTEX_TERMS
-  color += vAdded;
-#elif defined(LIT)
+#ifdef LIT
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(vView);
   mediump float edge = 1.0 - max(dot(n, v), 0.0);
@@ -172,11 +149,10 @@ GLuint LinkProgram(const char* vertex, const char* fragment, const char* defines
 }  // namespace
 
 void GlesShaders::Compile() {
-  const char* lighting[3] = {"", "#define LIT\n", "#define LIT\n#define VERTEX_TERMS\n"};
-  for (int v = 0; v < VARIANTS; ++v) {
+  const char* variants[4] = {"", "#define LIT\n", "#define TEXTURED\n", "#define LIT\n#define TEXTURED\n"};
+  for (int v = 0; v < 4; ++v) {
     LitProgram& p = lit[v];
-    const std::string defines = std::string(lighting[v / 2]) + (v % 2 ? "#define TEXTURED\n" : "");
-    p.id = LinkProgram(LIT_VERTEX, LIT_FRAGMENT, defines.c_str());
+    p.id = LinkProgram(LIT_VERTEX, LIT_FRAGMENT, variants[v]);
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = loc("uModel");
     p.normalMatrix = loc("uNormalMatrix");

@@ -1,6 +1,6 @@
 #pragma once
-// The GLSL ES 3.0 programs of the GL backend: the mesh program in six variants (unlit, lit per pixel
-// or per vertex; textured or not) and the quad program of sprites, glyphs, particles and the 2D overlay.
+// The GLSL ES 3.0 programs of the GL backend: the mesh program in four variants (lit or not, textured
+// or not) and the quad program of sprites, glyphs, particles and the 2D overlay.
 
 #include <GLES3/gl3.h>
 
@@ -21,17 +21,13 @@ struct GlesShaders {
   /// draws nothing) and binds their samplers to texture unit 0.
   void Compile();
   void Delete();
-  /// How a mesh program lights: not at all, every term per pixel, or every term per vertex.
-  enum class Lighting { None, PerPixel, PerVertex };
-  static constexpr int VARIANTS = 6;
-
   /// The mesh program for a material.
-  const LitProgram& Lit(Lighting lighting, bool textured) const {
-    return lit[int(lighting) * 2 + (textured ? 1 : 0)];
+  const LitProgram& Lit(bool lighting, bool textured) const {
+    return lit[(lighting ? 1 : 0) | (textured ? 2 : 0)];
   }
 
-  /// Indexed by lighting × 2 + (textured ? 1 : 0).
-  LitProgram lit[VARIANTS];
+  /// Indexed by (lit ? 1 : 0) | (textured ? 2 : 0).
+  LitProgram lit[4];
   QuadProgram quad;
 };
 

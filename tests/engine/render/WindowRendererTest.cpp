@@ -236,37 +236,6 @@ TEST_F(WindowRendererTest, TheScenesFirstEnabledLightLightsTheView) {
   EXPECT_LT(PixelAt(centre.x, centre.y).r, 0.4f);
 }
 
-// Lit per vertex, a material keeps its rim and highlight; only where they are worked out changes.
-TEST_F(WindowRendererTest, LightingPerVertexKeepsTheRimAndTheHighlight) {
-  engine::Scene& scene = engine.GetScene();
-  engine::Node* main = scene.CreateNode("Main Camera");
-  main->SetLocalPosition({0, 0, -5});
-  main->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
-  auto* light = scene.CreateNode("Key Light")->AddComponent<engine::Light>();
-  light->rimColor = {0.5f, 0.5f, 0.5f};
-  light->GetNode().SetLocalEulerAngles({20, -20, 0});
-  auto material = std::make_shared<engine::Material>(glm::vec4(0.3f, 0.3f, 0.3f, 1));
-  scene.CreateNode("Ball")->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(1.5f, 32, 24), material);
-  auto brightness = [&] {
-    Frame();
-    double sum = 0;
-    for (size_t i = 0; i < frame.rgba.size(); i += 4)
-      sum += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2];
-    return sum;
-  };
-  for (bool perVertex : {false, true}) {
-    SCOPED_TRACE(perVertex ? "per vertex" : "per pixel");
-    material->vertexLighting = perVertex;
-    material->rim = material->specular = 0;
-    const double matte = brightness();
-    material->rim = 1;
-    EXPECT_GT(brightness(), matte * 1.05) << "no rim";
-    material->rim = 0;
-    material->specular = 1;
-    EXPECT_GT(brightness(), matte * 1.02) << "no highlight";
-  }
-}
-
 // Scenery marked static is drawn once into a kept layer and copied into later frames; whatever
 // changes (the scenery itself, its material or texture, the camera, the light) must show at once,
 // and every frame must match the same scene drawn with nothing kept.
