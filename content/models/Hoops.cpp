@@ -573,7 +573,7 @@ void StageIcon(engine::Scene& scene, const engine::Node& model, int index,
   for (auto* cloth : copy->GetComponentsInChildren<engine::Cloth>(true)) cloth->SetEnabled(false);
   for (auto* net : copy->GetComponentsInChildren<game::NetMeshUpdater>(true)) net->SetEnabled(false);
   stage->SetActive(true);
-  stage->AddComponent<game::HoopIconStage>();
+  stage->AddComponent<game::HoopIconStage>()->turn = index;
   engine::Node* cam = scene.CreateNode("IconCamera", stage);
   cam->SetLocalPosition({0, 0.35f, -6.2f});
   cam->SetLocalEulerAngles({4, 0, 0});

@@ -1,17 +1,34 @@
 #include "game/match/CharacterIconStage.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
-void CharacterIconStage::Start() { StartCoroutine("RemoveAfterRender", RemoveAfterRender()); }
+void CharacterIconStage::Start() {
+  for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>())
+    camera->SetEnabled(false);
+  StartCoroutine("PhotographInTurn", PhotographInTurn());
+}
 
-// The icon cameras have drawn by the end of the first frame; the textures keep the pictures, and the
-// stage would cost sixteen camera passes every frame from here on.
-engine::Coroutine CharacterIconStage::RemoveAfterRender() {
+// Each icon is a whole camera pass of a character; sixteen of them made the first frame twice as
+// slow. A texture keeps its picture once drawn, so each copy goes right after its frame.
+engine::Coroutine CharacterIconStage::PhotographInTurn() {
+  engine::Scene& scene = engine::Engine::Get().GetScene();
   co_await engine::EndOfFrame{};
-  engine::Engine::Get().GetScene().Destroy(&GetNode());
+  std::vector<engine::Node*> spots;
+  for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>(true))
+    spots.push_back(camera->GetNode().GetParent());
+  for (engine::Node* spot : spots) {
+    for (engine::Camera* camera : spot->GetComponentsInChildren<engine::Camera>(true))
+      camera->SetEnabled(true);
+    co_await engine::EndOfFrame{};
+    scene.Destroy(spot);
+  }
+  scene.Destroy(&GetNode());
 }
 
 }  // namespace game

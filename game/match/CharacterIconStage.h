@@ -1,7 +1,8 @@
 #pragma once
 // A short-lived photo stage: visual copies of the character models in front of cameras that draw into
-// their icon textures. It lives for exactly one frame, headless too (with a window, that frame's
-// render draws the icons), then removes itself.
+// their icon textures. The first frame draws none of them, so the first screen shows as soon as it
+// can; from the next frame on, one copy a frame is photographed and removed (headless too), then the
+// stage removes itself.
 
 #include "engine/core/Component.h"
 
@@ -12,7 +13,7 @@ class CharacterIconStage : public engine::ComponentT<CharacterIconStage> {
   void Start() override;
 
  private:
-  engine::Coroutine RemoveAfterRender();
+  engine::Coroutine PhotographInTurn();
 };
 
 }  // namespace game

@@ -2,14 +2,21 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
-void HoopIconStage::Start() { StartCoroutine("RemoveAfterRender", RemoveAfterRender()); }
+void HoopIconStage::Start() {
+  for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>())
+    camera->SetEnabled(false);
+  StartCoroutine("PhotographInTurn", PhotographInTurn());
+}
 
-// The icon camera has drawn by the end of the first frame; the texture keeps the picture, and the
-// stage would only cost a camera pass every frame from here on.
-engine::Coroutine HoopIconStage::RemoveAfterRender() {
+// The texture keeps the picture once drawn, and the stage would cost a camera pass every frame.
+engine::Coroutine HoopIconStage::PhotographInTurn() {
+  for (int frame = 0; frame <= turn; ++frame) co_await engine::EndOfFrame{};
+  for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>(true))
+    camera->SetEnabled(true);
   co_await engine::EndOfFrame{};
   engine::Engine::Get().GetScene().Destroy(&GetNode());
 }

@@ -67,7 +67,8 @@ TEST(CharacterTemplatesTest, SixteenInactiveModelsWithNamesIconsAndSkeletons) {
 
 // Headless as with a window: a photo stage with a still copy of every model before a camera that draws
 // its icon, gone after one frame. The copies carry no body, so the match's world never sees them.
-TEST(CharacterTemplatesTest, TheIconStageShowsEveryModelForOneFrameWithoutPhysics) {
+// The first frame draws no icon; from the next on, one copy a frame has its picture taken and goes.
+TEST(CharacterTemplatesTest, TheIconStageShowsEachModelInTurnWithoutPhysics) {
   CharacterWorld w;
   engine::Node* stage = w.engine.GetScene().Find("CharacterIconStage");
   ASSERT_NE(stage, nullptr);
@@ -77,6 +78,20 @@ TEST(CharacterTemplatesTest, TheIconStageShowsEveryModelForOneFrameWithoutPhysic
     EXPECT_EQ(cameras[i]->targetTexture, w.templates[i]->GetComponent<PlayerInfo>()->icon) << i;
   EXPECT_TRUE(stage->GetComponentsInChildren<engine::Rigidbody>(true).empty());
   EXPECT_TRUE(stage->GetComponentsInChildren<engine::Collider>(true).empty());
+  for (int frame = 1; frame <= content::CHARACTER_COUNT; ++frame) {
+    w.Run(1);
+    for (int i = 0; i < content::CHARACTER_COUNT; ++i) {
+      SCOPED_TRACE(testing::Message() << "copy " << i << " after frame " << frame);
+      engine::Node* spot = stage->Find("Spot" + std::to_string(i));
+      if (i < frame - 1) {
+        EXPECT_EQ(spot, nullptr) << "kept after its picture";
+        continue;
+      }
+      ASSERT_NE(spot, nullptr);
+      EXPECT_EQ(spot->GetComponentInChildren<engine::Camera>(true)->IsEnabled(), i == frame - 1)
+          << "the next frame's picture is this copy's alone";
+    }
+  }
   w.Run(1);
   EXPECT_EQ(w.engine.GetScene().Find("CharacterIconStage"), nullptr);
 }

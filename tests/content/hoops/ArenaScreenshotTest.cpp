@@ -128,8 +128,9 @@ TEST(HoopGallery, EachIconShowsItsHoopAfterTheStagesAreGone) {
           hoops[size_t(i)]->GetComponent<game::HoopInfo>()->icon;
     }
   });
-  gallery.RunFrames(3);
-  ASSERT_EQ(scene.Find("HoopIconStage0"), nullptr);
+  // The stages take turns, one picture a frame after the first.
+  gallery.RunFrames(content::HOOP_COUNT + 2);
+  ASSERT_EQ(scene.Find("HoopIconStage" + std::to_string(content::HOOP_COUNT - 1)), nullptr);
   ASSERT_TRUE(gallery.render->SaveScreenshot("hoop_icons"));
   const engine::test::Pixels frame = gallery.render->Read();
   std::set<std::vector<int>> pictures;

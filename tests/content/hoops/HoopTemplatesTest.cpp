@@ -66,7 +66,8 @@ TEST(HoopTemplates, EveryModelIsCompleteAndInactive) {
 
 // Headless as with a window: one stage per hoop whose camera draws that hoop's icon for one frame. It
 // is a still picture: nothing on it collides or simulates in the match's world.
-TEST(HoopTemplates, EachIconHasAOneFrameStageThatTouchesNoPhysics) {
+// The first frame draws no icon; from the next on, one stage a frame takes its picture and goes.
+TEST(HoopTemplates, EachIconHasAStageThatTakesItsTurnAndTouchesNoPhysics) {
   engine::Engine engine;
   engine::PhysicsWorld physics;
   engine.AddSystem(&physics);
@@ -85,8 +86,21 @@ TEST(HoopTemplates, EachIconHasAOneFrameStageThatTouchesNoPhysics) {
     EXPECT_TRUE(stage->GetComponentsInChildren<engine::Collider>(true).empty());
     for (auto* cloth : stage->GetComponentsInChildren<engine::Cloth>(true)) EXPECT_FALSE(cloth->IsEnabled());
   }
-  engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
-  EXPECT_EQ(scene.Find("HoopIconStage0"), nullptr);
+  for (int frame = 1; frame <= content::HOOP_COUNT + 1; ++frame) {
+    engine.Frame(engine::Engine::HEADLESS_FRAME_TIME);
+    for (int i = 0; i < content::HOOP_COUNT; ++i) {
+      SCOPED_TRACE(testing::Message() << "stage " << i << " after frame " << frame);
+      engine::Node* stage = scene.Find("HoopIconStage" + std::to_string(i));
+      if (i < frame - 1) {
+        EXPECT_EQ(stage, nullptr) << "kept after its picture";
+        continue;
+      }
+      ASSERT_NE(stage, nullptr);
+      EXPECT_EQ(stage->GetComponentInChildren<engine::Camera>()->IsEnabled(), i == frame - 1)
+          << "the next frame's picture is this stage's alone";
+    }
+  }
+  EXPECT_EQ(scene.Find("HoopIconStage" + std::to_string(content::HOOP_COUNT - 1)), nullptr);
   scene.Clear();
 }
 
