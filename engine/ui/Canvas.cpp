@@ -60,7 +60,8 @@ void Canvas::OnEnable() {
   if (Renderer* renderer = Engine::Get().GetService<Renderer>()) UiPainter::Install(*renderer);
 }
 
-void Canvas::LateUpdate() { BuildDrawList(); }
+// Whatever moved since the event system's layout is laid out again when the draw list is next asked for.
+void Canvas::LateUpdate() { drawListStale = true; }
 
 float Canvas::GetScaleFactor() const {
   const glm::vec2 screen = ScreenSize();
@@ -155,6 +156,7 @@ void Canvas::LayoutChildren(const UiElement& parent) {
 }
 
 void Canvas::UpdateLayout() {
+  drawListStale = true;
   elements.clear();
   elementIndex.clear();
   if (!GetNode().IsActiveInHierarchy()) return;
@@ -171,8 +173,16 @@ const UiElement* Canvas::FindElement(const Node& node) const {
   return it == elementIndex.end() || it->first != &node ? nullptr : &elements[it->second];
 }
 
-void Canvas::BuildDrawList() {
-  UpdateLayout();
+const UiDrawList& Canvas::GetDrawList() {
+  if (drawListStale) {
+    UpdateLayout();
+    FillDrawList();
+  }
+  return drawList;
+}
+
+void Canvas::FillDrawList() {
+  drawListStale = false;
   drawList.Clear();
   for (const UiElement& e : elements) {
     if (e.clip.IsEmpty()) continue;

@@ -35,7 +35,7 @@ class Canvas : public ComponentT<Canvas> {
   /// Canvases draw in rising order, over the ones below; equal orders draw in creation order.
   int sortingOrder = 0;
 
-  /// Layout and drawing come after every other LateUpdate, so they see the frame's final positions.
+  /// After every other LateUpdate, so the drawing sees the frame's final positions.
   int ExecutionOrder() const override { return 1000; }
   /// With a renderer present, makes sure the canvases are drawn over the arena.
   void OnEnable() override;
@@ -65,9 +65,9 @@ class Canvas : public ComponentT<Canvas> {
   const std::vector<UiElement>& GetElements() const { return elements; }
   /// The element of `node` in the last layout, or null.
   const UiElement* FindElement(const Node& node) const;
-  /// Lays out and rebuilds the draw list; the renderer replays it over the arena.
-  void BuildDrawList();
-  const UiDrawList& GetDrawList() const { return drawList; }
+  /// What the renderer replays over the arena: laid out and filled when first asked for after a
+  /// frame's updates, so headless, where nobody asks, a frame skips both.
+  const UiDrawList& GetDrawList();
 
   /// The display font of the screens: the renderer's when there is one, else found once through
   /// fontconfig (text still lays out headless); null only when the system has no font at all.
@@ -85,12 +85,15 @@ class Canvas : public ComponentT<Canvas> {
   UiElement RootElement() const;
   UiElement ChildElement(const UiElement& parent, const Node& child, const PixelRect& childClip) const;
   void LayoutChildren(const UiElement& parent);
+  /// Fills the draw list from the last layout.
+  void FillDrawList();
 
   std::vector<UiElement> elements;
   // Each laid-out node and its element, sorted by node once the layout is done. A vector rather than
   // a hash map: it keeps its memory from one layout to the next, so a steady frame allocates nothing.
   std::vector<std::pair<const Node*, size_t>> elementIndex;
   UiDrawList drawList;
+  bool drawListStale = true;
   std::shared_ptr<Font> font;
   bool fontSearched = false;
   std::shared_ptr<Texture> roundedTexture;

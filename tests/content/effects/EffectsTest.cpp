@@ -124,7 +124,6 @@ TEST(EffectsOnScreen, ASparkleAtAScreenElementIsDrawnThereOverThePanels) {
   const glm::vec2 target = world.canvas->ElementToScreenPoint(*counter);
   EXPECT_LT(glm::distance(world.canvas->ElementToScreenPoint(*overlay->GetChild(0)), target), 0.5f);
   // Its particles are in the canvas's drawing, around that point.
-  world.canvas->BuildDrawList();
   int near = 0;
   for (const engine::UiDrawCommand& command : world.canvas->GetDrawList().GetCommands()) {
     if (const auto* quad = std::get_if<engine::UiQuad>(&command))

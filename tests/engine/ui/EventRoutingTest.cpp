@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -107,7 +108,6 @@ TEST_F(EventRoutingTest, WhatCannotShowIsNotDrawnYetAClearShieldStillTakesTaps) 
   Box("outOfSight", view, {100, 100}, {150, 0})->AddComponent<Image>();
   Box("halfInSight", view, {100, 100}, {80, 0})->AddComponent<Image>()->color = {1, 0, 0, 1};
   Frame();
-  canvas->BuildDrawList();
   int quads = 0;
   for (const auto& command : canvas->GetDrawList().GetCommands()) {
     const auto* quad = std::get_if<engine::UiQuad>(&command);
@@ -124,12 +124,13 @@ TEST_F(EventRoutingTest, WhatCannotShowIsNotDrawnYetAClearShieldStillTakesTaps) 
 TEST_F(EventRoutingTest, PressedButtonShrinksAndDarkens) {
   Button* button = MakeButton("b", nullptr, {100, 100}, {0, 0});
   Press({0, 0});
-  const engine::UiElement* e = canvas->FindElement(button->GetNode());
-  ASSERT_NE(e, nullptr);
+  std::optional<engine::UiElement> e = canvas->ComputeElement(button->GetNode());
+  ASSERT_TRUE(e);
   EXPECT_LT(e->screenRect.GetWidth(), 100 * canvas->GetScaleFactor());
   EXPECT_LT(e->tint.r, 1.0f);
   Release({0, 0});
-  e = canvas->FindElement(button->GetNode());
+  e = canvas->ComputeElement(button->GetNode());
+  ASSERT_TRUE(e);
   EXPECT_FLOAT_EQ(e->screenRect.GetWidth(), 100 * canvas->GetScaleFactor());
 }
 
