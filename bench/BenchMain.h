@@ -1,11 +1,12 @@
 #pragma once
-// The main of benchmark programs whose cases report different counters. The library's own CSV output
-// takes its columns from the first case and stops the program at a case with other counters; this one
-// waits for the last case and gives every row the union of the columns, empty where a case does not
+// The main of benchmark programs whose cases report different counters, and their repeats. The library's own
+// CSV output takes its columns from the first case and stops the program at a case with other counters; this
+// one waits for the last case and gives every row the union of the columns, empty where a case does not
 // measure one.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <set>
@@ -51,6 +52,16 @@ class CsvOfAllCounters : public benchmark::BenchmarkReporter {
   }
   std::vector<Run> kept;
 };
+
+// Runs a case five times and follows the runs with the min, median and max of each figure:
+// BENCHMARK(Case)->Apply(bench::Repeats).
+inline void Repeats(benchmark::internal::Benchmark* b) {
+  b->Repetitions(5)
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max",
+                          [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
 
 inline bool AskedFor(int argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i)

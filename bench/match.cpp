@@ -1,7 +1,8 @@
 // A whole autoplayed match, headless: seconds of match simulated per second of wall time; a whole
 // autoplayed tournament from the main menu through its screens, videos and credits: wall time per
 // tournament; the time from process start to the first simulated frame; and the peak resident memory
-// of a headless match. The last two run the real program as a child process.
+// of a headless match. The last two run the real program as a child process. Each case runs five
+// times; the min, median and max over the runs follow the runs.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -79,7 +80,7 @@ void BM_AutoplayedMatch(benchmark::State& state) {
   state.counters["frames_only_per_wall_second"] = simulated / frameWall;
   state.counters["simulated_seconds"] = simulated / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutoplayedMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayedMatch)->Apply(bench::Repeats)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One tournament from a fresh start, as --autoplay --tournaments 1 plays it: tap to play, three
 // matches, the end, diamond and bracket screens, the trophy, its video and the way back to the menu.
@@ -125,7 +126,7 @@ void BM_AutoplayedTournament(benchmark::State& state) {
   state.counters["seconds_per_tournament"] = wall / runs;
   state.counters["game_seconds_per_tournament"] = simulated / runs;
 }
-BENCHMARK(BM_AutoplayedTournament)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayedTournament)->Apply(bench::Repeats)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From exec to exit after one frame: an upper bound on the time to the first simulated frame.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
@@ -140,7 +141,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   fs::remove_all(data);
   state.counters["ms_to_first_frame_and_exit"] = 1000 * total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStartToFirstFrame)->Apply(bench::Repeats)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PeakMemoryOfAHeadlessMatch(benchmark::State& state) {
   const fs::path data = TempData("memory");
@@ -154,7 +155,7 @@ void BM_PeakMemoryOfAHeadlessMatch(benchmark::State& state) {
   fs::remove_all(data);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_PeakMemoryOfAHeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOfAHeadlessMatch)->Apply(bench::Repeats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

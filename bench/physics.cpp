@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -347,6 +348,7 @@ void PhysicsStepBareBullet(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PhysicsStepMatchScene)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PhysicsStepBareBullet)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(PhysicsStepMatchScene)->Apply(bench::Repeats)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepBareBullet)->Apply(bench::Repeats)->Iterations(STEPS)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return bench::Main(argc, argv); }

@@ -61,7 +61,6 @@ namespace {
 
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
-constexpr int REPETITIONS = 5;
 // Eight seconds of play at the fixed frame time.
 constexpr int FRAMES = 480;
 
@@ -285,41 +284,22 @@ void BM_WindowedMatchMemory(benchmark::State& state) {
   state.counters["resident_MB"] = double(peakResident) / 1024.0;
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_RenderMatch)
-    ->Iterations(FRAMES)
-    ->Repetitions(REPETITIONS)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderMainMenu)
-    ->Iterations(FRAMES)
-    ->Repetitions(REPETITIONS)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kMillisecond);
-
+BENCHMARK(BM_RenderMatch)->Apply(bench::Repeats)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMainMenu)->Apply(bench::Repeats)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstMenuFrameWarm)
+    ->Apply(bench::Repeats)
     ->Iterations(1)
-    ->Repetitions(REPETITIONS)
     ->UseManualTime()
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstMenuFrameCold)
+    ->Apply(bench::Repeats)
     ->Iterations(1)
-    ->Repetitions(REPETITIONS)
     ->UseManualTime()
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowedMatchMemory)
-    ->Iterations(1)
+    ->Apply(bench::Repeats)
     ->Repetitions(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
