@@ -21,17 +21,23 @@ void NetMeshUpdater::LateUpdate() {
   if (!cloth || !renderer || !renderer->mesh) return;
   const auto& simulated = cloth->GetVertices();
   engine::Mesh& mesh = *renderer->mesh;
+  // A net at rest keeps its vertices: its normals and its copy on the GPU stay as they are.
+  bool changed = false;
   if (vertexSource.empty()) {
     // The cloth is made from the same vertex list; a mismatch means it has not been built yet.
     if (simulated.size() != mesh.positions.size()) return;
-    mesh.positions = simulated;
+    changed = mesh.positions != simulated;
+    if (changed) mesh.positions = simulated;
   } else {
     if (vertexSource.size() != mesh.positions.size()) return;
     for (size_t i = 0; i < vertexSource.size(); ++i) {
       if (vertexSource[i] >= simulated.size()) return;
-      mesh.positions[i] = simulated[vertexSource[i]];
+      const glm::vec3& v = simulated[vertexSource[i]];
+      changed = changed || mesh.positions[i] != v;
+      mesh.positions[i] = v;
     }
   }
+  if (!changed) return;
   mesh.RecalculateNormals();
   mesh.MarkDirty();
 }

@@ -15,6 +15,10 @@ constexpr float MARGIN = 0.02f;
 constexpr float FRICTION = 0.5f;
 // Vertices move a little during the passes; capsules this close to the cloth's bounds are still tested.
 constexpr float BOUNDS_SLACK = 0.1f;
+// A net that hangs this still for this many steps running, with no capsule near and its pins in place,
+// is at rest: its vertices move less than a fifth of a millimetre a step.
+constexpr float REST_SPEED = 0.01f;
+constexpr int REST_STEPS = 25;
 
 uint64_t EdgeKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
 
@@ -23,6 +27,7 @@ uint64_t EdgeKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | 
 void ClothSolver::Build(const std::vector<glm::vec3>& worldVertices, const std::vector<uint32_t>& indices,
                         const std::vector<uint32_t>& pinnedIndices, float mass, float stiffness) {
   const size_t count = worldVertices.size();
+  Wake();
   positions = worldVertices;
   previous = worldVertices;
   velocities.assign(count, glm::vec3(0));
@@ -109,11 +114,27 @@ void ClothSolver::Build(const std::vector<glm::vec3>& worldVertices, const std::
   near.clear();
 }
 
-void ClothSolver::SetTethersEnabled(bool value) { tethersEnabled = value; }
+void ClothSolver::SetTethersEnabled(bool value) {
+  if (value != tethersEnabled) Wake();
+  tethersEnabled = value;
+}
 
-void ClothSolver::Step(float dt, const glm::vec3& gravity, float damping, int iterations,
+void ClothSolver::Wake() {
+  resting = false;
+  quietSteps = 0;
+}
+
+bool ClothSolver::Step(float dt, const glm::vec3& gravity, float damping, int iterations,
                        const std::vector<Capsule>& capsules) {
-  if (positions.empty() || dt <= 0) return;
+  if (positions.empty() || dt <= 0) return false;
+  if (resting) {
+    bool pinsMoved = false;
+    for (size_t k = 0; k < pinned.size() && !pinsMoved; ++k)
+      pinsMoved = positions[pinned[k]] != pinTargets[k];
+    if (!pinsMoved) SelectNearCapsules(capsules);
+    if (!pinsMoved && near.empty()) return false;
+    Wake();
+  }
   for (uint32_t i : free) {
     previous[i] = positions[i];
     velocities[i] += gravity * dt;
@@ -132,7 +153,14 @@ void ClothSolver::Step(float dt, const glm::vec3& gravity, float damping, int it
     SolveCapsules(pass == passes - 1);
   }
   const float keep = (1 - std::clamp(damping, 0.0f, 1.0f)) / dt;
-  for (uint32_t i : free) velocities[i] = (positions[i] - previous[i]) * keep;
+  float fastest = 0;
+  for (uint32_t i : free) {
+    velocities[i] = (positions[i] - previous[i]) * keep;
+    fastest = std::max(fastest, glm::dot(velocities[i], velocities[i]));
+  }
+  quietSteps = near.empty() && fastest < REST_SPEED * REST_SPEED ? quietSteps + 1 : 0;
+  resting = quietSteps >= REST_STEPS;
+  return true;
 }
 
 void ClothSolver::SolveLinks() {

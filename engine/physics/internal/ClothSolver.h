@@ -31,9 +31,12 @@ class ClothSolver {
   /// Where the pins are at the end of the coming step, in Build order.
   std::vector<glm::vec3>& PinTargets() { return pinTargets; }
 
-  /// One step: gravity, then `iterations` passes over edges, tethers and capsules.
-  void Step(float dt, const glm::vec3& gravity, float damping, int iterations,
+  /// One step: gravity, then `iterations` passes over edges, tethers and capsules. A cloth at rest
+  /// (hanging still for a while, nothing near, its pins where they were) is left as it is until a
+  /// capsule comes near, a pin moves or the tethers change; false when the step moved nothing.
+  bool Step(float dt, const glm::vec3& gravity, float damping, int iterations,
             const std::vector<Capsule>& capsules);
+  bool IsResting() const { return resting; }
 
   const std::vector<glm::vec3>& GetPositions() const { return positions; }
 
@@ -55,6 +58,7 @@ class ClothSolver {
   void SolveTethers();
   void SolveCapsules(bool friction);
   void SelectNearCapsules(const std::vector<Capsule>& capsules);
+  void Wake();
 
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> previous;  // positions at the start of the step
@@ -67,6 +71,8 @@ class ClothSolver {
   std::vector<Tether> tethers;
   std::vector<const Capsule*> near;  // this step's capsules whose bounds reach the cloth
   bool tethersEnabled = true;
+  bool resting = false;
+  int quietSteps = 0;  // steps running that left the cloth still with nothing near
 };
 
 }  // namespace engine

@@ -90,7 +90,8 @@ void PhysicsSimulation::StepCloths(float dt) {
     std::vector<glm::vec3>& pins = st.solver.PinTargets();
     for (size_t i = 0; i < pins.size(); ++i) pins[i] = p + r * st.pinnedLocal[i];
     st.solver.SetTethersEnabled(cloth.GetTethersEnabled());
-    st.solver.Step(dt, gravity, cloth.GetDamping(), cloth.GetPositionIterations(), st.touching);
+    if (!st.solver.Step(dt, gravity, cloth.GetDamping(), cloth.GetPositionIterations(), st.touching))
+      continue;
     const glm::mat4 inv = glm::inverse(node.GetWorldMatrix());
     const std::vector<glm::vec3>& x = st.solver.GetPositions();
     const size_t count = std::min(cloth.vertices.size(), x.size());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -117,6 +118,59 @@ TEST(Cloth, ListedCapsulePushesItOthersPassThrough) {
     s.ctx.Step();
     s.cloth->SetCapsuleColliders({});
     EXPECT_LT(s.Push(&first->GetNode()), 0.02f);
+  }
+}
+
+// A net that hangs still stops being simulated: it keeps the shape it settled in, and a capsule coming
+// near, its pins moving or its tethers letting go bring it back at once.
+TEST(Cloth, ANetAtRestWaitsForSomethingToMoveIt) {
+  struct Wake {
+    const char* what;
+    std::function<float(ClothScene&, CapsuleCollider*)> disturb;  // how far the sheet then moved
+    float atLeast;
+  };
+  const auto lowestVertex = [](const Cloth& c) {
+    float lowest = 0;
+    for (const glm::vec3& v : c.GetVertices()) lowest = std::min(lowest, v.y);
+    return lowest;
+  };
+  const Wake wakes[] = {
+      {"a listed capsule",
+       [](ClothScene& s, CapsuleCollider* c) {
+         c->GetNode().SetPosition({0, 2.5f, -0.5f});
+         return s.Push(&c->GetNode());
+       },
+       0.3f},
+      {"its pins move",
+       [](ClothScene& s, CapsuleCollider*) {
+         const glm::vec3 before = s.cloth->GetVertices().back();
+         s.net->SetPosition(s.net->GetPosition() + glm::vec3(0.3f, 0, 0));
+         s.ctx.Step(10);
+         // Local vertices: the pins stay put in the node's frame, the free rows lag behind it.
+         return glm::distance(s.cloth->GetVertices().back(), before);
+       },
+       0.05f},
+      {"its tethers let go",
+       [&](ClothScene& s, CapsuleCollider*) {
+         const float before = lowestVertex(*s.cloth);
+         s.cloth->SetTethersEnabled(false);
+         s.ctx.Step(25);
+         return before - lowestVertex(*s.cloth);
+       },
+       0.001f},
+  };
+  for (const Wake& wake : wakes) {
+    SCOPED_TRACE(wake.what);
+    ClothScene s;
+    CapsuleCollider* capsule = s.Capsule("Limb");
+    capsule->GetNode().SetPosition({0, 2.5f, -3});
+    s.cloth->SetCapsuleColliders({capsule});
+    s.ctx.Simulate(4.0f);
+    const std::vector<glm::vec3> settled = s.cloth->GetVertices();
+    s.ctx.Simulate(1.0f);
+    EXPECT_EQ(s.cloth->GetVertices(), settled) << "a net at rest still drifts";
+    EXPECT_GT(s.cloth->GetVertices().back().y, -SPAN * 1.3f) << "it rests hanging from its pins";
+    EXPECT_GT(wake.disturb(s, capsule), wake.atLeast) << "the net slept through it";
   }
 }
 
