@@ -68,6 +68,10 @@ void EventSystem::SetSelected(Node* node) {
 
 UiHit EventSystem::Raycast(glm::vec2 pixel) const {
   const std::vector<Canvas*>& canvases = Engine::Get().GetScene().GetComponentsOfType<Canvas>();
+  // Laid out only when a pointer needs it: most frames have no press or release to hit-test.
+  for (Canvas* canvas : canvases) {
+    if (canvas->IsActiveAndEnabled()) canvas->UpdateLayout();
+  }
   // Later canvases draw over earlier ones, and within a canvas later elements over earlier ones.
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     if (!(*c)->IsActiveAndEnabled()) continue;
@@ -88,9 +92,6 @@ UiHit EventSystem::Raycast(glm::vec2 pixel) const {
 }
 
 void EventSystem::Update() {
-  for (Canvas* canvas : Engine::Get().GetScene().GetComponentsOfType<Canvas>()) {
-    if (canvas->IsActiveAndEnabled()) canvas->UpdateLayout();
-  }
   const Input& input = Engine::Get().GetInput();
   const glm::vec2 pixel = input.GetPointerPosition();
   // A target that went away mid-gesture ends the gesture; a drag that lost its view still ends.

@@ -44,7 +44,7 @@ class EventSystem : public ComponentT<EventSystem> {
   /// Selects a node (null clears); the previous one hears OnDeselect.
   void SetSelected(Node* node);
 
-  /// The topmost element under `pixel` across every active canvas, skipping hidden and
+  /// The topmost element under `pixel` across every active canvas as laid out now, skipping hidden and
   /// non-interactable elements; a raycast-target graphic with no target above it shields what is below.
   UiHit Raycast(glm::vec2 pixel) const;
 

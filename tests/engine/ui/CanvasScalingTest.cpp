@@ -87,8 +87,8 @@ TEST_F(CanvasLayoutTest, HiddenElementsAreNeitherLaidOutNorDrawnAndScaleGrowsChi
 
   child->SetActive(false);
   Frame();
-  EXPECT_EQ(canvas->FindElement(*child), nullptr);
   EXPECT_LT(canvas->GetDrawList().GetCommands().size(), shown);
+  EXPECT_EQ(canvas->FindElement(*child), nullptr) << "the layout behind that drawing has it";
   panel->SetActive(false);
   Frame();
   EXPECT_TRUE(canvas->GetDrawList().GetCommands().empty());
