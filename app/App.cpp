@@ -368,7 +368,7 @@ int RunApp(int argc, char** argv) {
     if (status != 0) break;
     backend->Present();
     frameStats.EndFrame(engine.GetTime().GetFrameCount(), renderer.GetStats());
-    // The scene's build and the first frame's icons leave scratch memory no later frame uses.
+    // The scene's build and the first frame leave scratch memory no later frame uses.
     if (engine.GetTime().GetFrameCount() == 1) engine::ReleaseFreedMemory();
     if (o.screenshot && nextShot == o.screenshotTimes.size() && !o.frames && !o.seconds) break;
   }

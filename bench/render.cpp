@@ -1,5 +1,6 @@
 // The real game drawn offscreen through the real renderer, as a player sees it: the main scene in an
-// autoplayed match (the HUD, effects, the crowd, both characters, every icon made on the first frame)
+// autoplayed match (the HUD, effects, the crowd, both characters, every icon made in the frames after
+// the first)
 // and on the main menu. Per case: frames per second, the 99th-percentile frame time, CPU time of a
 // frame over every thread, draw calls and triangles (the most in one frame), page faults and C++ heap
 // allocations per frame, and those and the draw calls of a steady (median) frame. Then the program itself,
@@ -118,7 +119,7 @@ class WindowedGame {
       session->Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
     }
     engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
-    // The first frame as the program runs it: icons made, then start-up's scratch memory let go.
+    // The first frame as the program runs it, then start-up's scratch memory let go.
     Frame();
     engine::ReleaseFreedMemory();
   }
