@@ -307,11 +307,9 @@ int RunApp(int argc, char** argv) {
   // The renderer registers itself as the frame's drawing system and as a service.
   engine::Renderer renderer(*backend, engine);
   engine::PhysicsWorld physics;
-  engine.AddSystem(&physics);
-  engine.SetService(&physics);
+  engine.AddSystemAndService(&physics);
   engine::AudioDevice audio({o.headless, "", 32});
-  engine.AddSystem(&audio);
-  engine.SetService(&audio);
+  engine.AddSystemAndService(&audio);
 
   content::RegisterScenes(engine.GetScene());
   std::optional<std::pair<std::string, std::string>> openScreen;

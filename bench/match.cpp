@@ -53,10 +53,8 @@ void BM_AutoplayedMatch(benchmark::State& state) {
     engine::Engine engine(seed);
     engine.GetResources().AddRoot(ProgramPath().parent_path() / "resources");
     engine.SetService<engine::KeyValueStore>(&store);
-    engine.AddSystem(&physics);
-    engine.SetService(&physics);
-    engine.AddSystem(&audio);
-    engine.SetService(&audio);
+    engine.AddSystemAndService(&physics);
+    engine.AddSystemAndService(&audio);
     content::RegisterScenes(engine.GetScene());
     session.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
     const auto start = Clock::now();
@@ -100,10 +98,8 @@ void BM_AutoplayedTournament(benchmark::State& state) {
     engine::Engine engine(seed++);
     engine.GetResources().AddRoot(ProgramPath().parent_path() / "resources");
     engine.SetService<engine::KeyValueStore>(&store);
-    engine.AddSystem(&physics);
-    engine.SetService(&physics);
-    engine.AddSystem(&audio);
-    engine.SetService(&audio);
+    engine.AddSystemAndService(&physics);
+    engine.AddSystemAndService(&audio);
     engine.AddSystem(&ads);
     engine.SetService<engine::AdMediationService>(&ads);
     content::RegisterScenes(engine.GetScene());

@@ -112,8 +112,7 @@ void PhysicsStepMatchScene(benchmark::State& state) {
   using namespace engine;
   Engine engine;
   PhysicsWorld world;
-  engine.AddSystem(&world);
-  engine.SetService(&world);
+  engine.AddSystemAndService(&world);
   Scene& scene = engine.GetScene();
 
   Node* floor = scene.CreateNode("Floor");

@@ -108,10 +108,8 @@ class WindowedGame {
     engine.SetService<engine::AdMediationService>(&ads);
     backend = std::make_unique<engine::GlesBackend>(*window);
     renderer = std::make_unique<engine::Renderer>(*backend, engine);
-    engine.AddSystem(&physics);
-    engine.SetService(&physics);
-    engine.AddSystem(&audio);
-    engine.SetService(&audio);
+    engine.AddSystemAndService(&physics);
+    engine.AddSystemAndService(&audio);
     content::RegisterScenes(engine.GetScene());
     if (match) {
       session.emplace(rr::MatchToolsOptions{true, true, 7, {}, {}, {}, {}, {}});

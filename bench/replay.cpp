@@ -52,10 +52,8 @@ Costs PlayOneMatch(uint32_t seed, bool replays) {
   session.Open(error);
   engine::Engine engine(seed);
   engine.SetService<engine::KeyValueStore>(&store);
-  engine.AddSystem(&physics);
-  engine.SetService(&physics);
-  engine.AddSystem(&audio);
-  engine.SetService(&audio);
+  engine.AddSystemAndService(&physics);
+  engine.AddSystemAndService(&audio);
   content::RegisterScenes(engine.GetScene());
   session.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
   engine.GetScene().LoadSceneNow(content::MAIN_SCENE);

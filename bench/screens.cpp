@@ -57,10 +57,8 @@ void BM_ScreenFrame(benchmark::State& state) {
   engine::GlesBackend backend(*window);
   engine::Renderer renderer(backend, engine);
   engine.SetService<engine::KeyValueStore>(&store);
-  engine.AddSystem(&physics);
-  engine.SetService(&physics);
-  engine.AddSystem(&audio);
-  engine.SetService(&audio);
+  engine.AddSystemAndService(&physics);
+  engine.AddSystemAndService(&audio);
   content::RegisterScenes(engine.GetScene());
   engine.GetScene().LoadSceneNow(content::MAIN_SCENE);
   auto frame = [&] {

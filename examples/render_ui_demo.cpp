@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
   engine::GlesBackend backend(*window);
   engine::Renderer renderer(backend, engine);
   engine::AudioDevice audio({false, "", 8});
-  engine.AddSystem(&audio);
-  engine.SetService(&audio);
+  engine.AddSystemAndService(&audio);
   engine.GetScene().Build([&] {
     examples::BuildDemoScene(engine.GetScene());
     examples::AddDemoUi(engine.GetScene());

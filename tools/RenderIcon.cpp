@@ -149,8 +149,7 @@ int main(int argc, char** argv) {
   engine::GlesBackend backend(*window, 8);
   engine::Renderer renderer(backend, engine);
   engine::PhysicsWorld physics;
-  engine.AddSystem(&physics);
-  engine.SetService(&physics);
+  engine.AddSystemAndService(&physics);
   engine::AudioDevice audio({true, "", 0});
   engine.SetService(&audio);
 

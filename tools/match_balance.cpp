@@ -145,10 +145,8 @@ MatchStats PlayMatch(const Rhythm* rhythm, uint32_t seed, int width, int height)
   engine.SetService<engine::KeyValueStore>(&store);
   measurements.Register(engine);
   phone.Register(engine);
-  engine.AddSystem(&physics);
-  engine.SetService(&physics);
-  engine.AddSystem(&audio);
-  engine.SetService(&audio);
+  engine.AddSystemAndService(&physics);
+  engine.AddSystemAndService(&audio);
   content::RegisterScenes(engine.GetScene());
   session.Install(engine.GetScene(), content::MAIN_SCENE, content::BuildMainScene);
   engine.GetScene().LoadSceneNow(content::MAIN_SCENE);

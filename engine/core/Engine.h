@@ -68,6 +68,13 @@ class Engine {
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  /// A system that is also the service of its own type (physics, audio): stepped every frame and
+  /// found by GetService<T>.
+  template <typename T>
+  void AddSystemAndService(T* system) {
+    AddSystem(system);
+    SetService<T>(system);
+  }
 
   /// Runs one frame that took `frameSeconds`: input, scene load, Start, fixed steps, Update, the
   /// systems' Update, sequences, LateUpdate, render, end-of-frame sequences, destroys.

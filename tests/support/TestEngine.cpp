@@ -89,13 +89,11 @@ TestEngine::TestEngine(const TestEngineOptions& o) : engine(o.seed), options(o) 
   if (o.ads) engine.SetService<AdMediationService>(&this->ads);
   if (o.physics) {
     physics.emplace();
-    engine.AddSystem(&*physics);
-    engine.SetService(&*physics);
+    engine.AddSystemAndService(&*physics);
   }
   if (o.audio) {
     audio.emplace(*o.audio);
-    engine.AddSystem(&*audio);
-    engine.SetService(&*audio);
+    engine.AddSystemAndService(&*audio);
   }
   if (o.window) render = std::make_unique<OffscreenRender>(engine, o.width, o.height);
 }

@@ -70,8 +70,7 @@ TEST(HoopTemplates, EveryModelIsCompleteAndInactive) {
 TEST(HoopTemplates, EachIconHasAStageThatTakesItsTurnAndTouchesNoPhysics) {
   engine::Engine engine;
   engine::PhysicsWorld physics;
-  engine.AddSystem(&physics);
-  engine.SetService(&physics);
+  engine.AddSystemAndService(&physics);
   engine::Scene& scene = engine.GetScene();
   std::vector<engine::Node*> templates;
   scene.Build([&] { templates = content::BuildHoopTemplates(scene, *scene.CreateNode("Catalog")); });
